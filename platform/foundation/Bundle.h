@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Json.h"
+
+namespace platform {
+
+// The app package (main bundle): the resources folder of the build, or the one the
+// settings name. Its information dictionary is resources/Info.json.
+class Bundle {
+ public:
+  static Bundle& mainBundle();
+
+  explicit Bundle(std::filesystem::path resourceDir);
+
+  const std::filesystem::path& resourcePath() const { return resourceDir_; }
+  void setResourcePath(std::filesystem::path resourceDir);
+
+  // The path of "name.type" in the resources folder, when such a file exists.
+  std::optional<std::string> pathForResource(const std::string& name, const std::string& type) const;
+  // A value of the information dictionary, such as "CFBundleVersion".
+  std::optional<Json> objectForInfoDictionaryKey(const std::string& key) const;
+
+ private:
+  std::filesystem::path resourceDir_;
+};
+
+}  // namespace platform

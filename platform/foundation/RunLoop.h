@@ -1,0 +1,93 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <thread>
+#include <vector>
+
+#include "Clock.h"
+#include "Timer.h"
+
+namespace platform {
+
+// The main run loop: every line of app code runs on it. Work reaches it from any thread
+// through `post`; delayed calls and timers run on it, timed by its clock.
+class RunLoop {
+ public:
+  // The process's main run loop, bound to the thread that first asks for it.
+  static RunLoop& main();
+
+  RunLoop();
+  ~RunLoop();
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+  // Safe from any thread: runs `task` on the loop's thread at its next turn, in posting order.
+  void post(std::function<void()> task);
+
+  // A one-shot delayed call (performSelector:afterDelay:, dispatch_after).
+  std::shared_ptr<Timer> after(Duration delay, std::function<void()> task,
+                               std::optional<std::weak_ptr<void>> target = std::nullopt);
+  // A timer firing after `interval`, and every `interval` after that when it repeats.
+  std::shared_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Timer::Callback callback,
+                                       std::optional<std::weak_ptr<void>> target = std::nullopt);
+
+  // Runs until `quit`.
+  void run();
+  // Runs until `done` answers true (true) or `timeout` of real time has passed (false).
+  bool runUntil(const std::function<bool()>& done, Duration timeout);
+  // Runs what is ready now (posted tasks, due timers) without waiting.
+  void pump();
+  // Makes the innermost `run` return; safe from any thread.
+  void quit();
+
+  // Time.
+  TimePoint now() const;
+  const Clock& clock() const { return *clock_; }
+  bool isManualClock() const { return clock_->isManual(); }
+  // Tests: time moves only through `advance` from now on. Pending timers are dropped.
+  void useManualClock();
+  // Back to the steady clock. Pending timers are dropped.
+  void useSteadyClock();
+  // Manual clock only: moves time by `by`, firing every timer that falls due on the way in
+  // time order (equal times in scheduling order), also timers scheduled while advancing.
+  void advance(Duration by);
+
+  // Tests: forgets every pending timer and posted task.
+  void reset();
+  std::size_t pendingTimerCount() const;
+
+ private:
+  struct Entry {
+    TimePoint fireDate;
+    std::uint64_t sequence;
+    std::shared_ptr<Timer> timer;
+  };
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.fireDate != b.fireDate ? a.fireDate > b.fireDate : a.sequence > b.sequence;
+    }
+  };
+
+  void schedule(const std::shared_ptr<Timer>& timer, TimePoint fireDate);
+  bool runPostedTasks();
+  // Fires the earliest valid timer due at or before `limit`; false when there is none.
+  bool fireNextTimer(TimePoint limit);
+  std::optional<TimePoint> nextFireDate();
+  void waitForWork(std::optional<TimePoint> realDeadline);
+
+  std::shared_ptr<Clock> clock_;
+  std::priority_queue<Entry, std::vector<Entry>, Later> timers_;
+  std::uint64_t nextSequence_ = 0;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> posted_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace platform
