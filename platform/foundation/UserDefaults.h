@@ -32,6 +32,8 @@ class UserDefaults {
   bool synchronize();
 
   const std::filesystem::path& file() const { return file_; }
+  // Tests: the next writes stop with an error after `bytes` bytes, as a full disk would.
+  void failWritesAfterBytesForTesting(std::optional<std::size_t> bytes) { failAfterBytes_ = bytes; }
   const Json& dictionaryRepresentation() const { return values_; }
 
  private:
@@ -39,6 +41,7 @@ class UserDefaults {
 
   std::filesystem::path file_;
   Json values_ = Json::object();
+  std::optional<std::size_t> failAfterBytes_;
 };
 
 }  // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+
+namespace platform {
+
+RunLoop& RunLoop::main() {
+  static RunLoop loop;
+  return loop;
+}
+
+RunLoop::RunLoop() : clock_(std::make_shared<SteadyClock>()) {}
+
+RunLoop::~RunLoop() = default;
+
+void RunLoop::post(std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(task));
+  }
+  wake_.notify_all();
+}
+
+std::shared_ptr<Timer> RunLoop::after(Duration delay, std::function<void()> task,
+                                      std::optional<std::weak_ptr<void>> target) {
+  return scheduleTimer(
+      delay, false, [task = std::move(task)](Timer&) { task(); }, std::move(target));
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(Duration interval, bool repeats, Timer::Callback callback,
+                                              std::optional<std::weak_ptr<void>> target) {
+  if (interval < Duration::zero()) interval = Duration::zero();
+  // A repeating timer with no interval would fire forever within one instant.
+  if (repeats && interval == Duration::zero()) interval = std::chrono::milliseconds(1);
+  auto timer = std::make_shared<Timer>(interval, repeats, std::move(callback), std::move(target));
+  schedule(timer, now() + interval);
+  return timer;
+}
+
+void RunLoop::schedule(const std::shared_ptr<Timer>& timer, TimePoint fireDate) {
+  timer->fireDate_ = fireDate;
+  timer->sequence_ = nextSequence_++;
+  timers_.push(Entry{fireDate, timer->sequence_, timer});
+  wake_.notify_all();
+}
+
+TimePoint RunLoop::now() const { return clock_->now(); }
+
+bool RunLoop::runPostedTasks() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(posted_);
+  }
+  for (auto& task : batch) task();
+  return !batch.empty();
+}
+
+std::optional<TimePoint> RunLoop::nextFireDate() {
+  while (!timers_.empty()) {
+    const Entry& top = timers_.top();
+    // Entries of invalidated timers, and stale entries of rescheduled ones, are dropped lazily.
+    if (top.timer->isValid() && top.sequence == top.timer->sequence_) return top.fireDate;
+    timers_.pop();
+  }
+  return std::nullopt;
+}
+
+bool RunLoop::fireNextTimer(TimePoint limit) {
+  const auto next = nextFireDate();
+  if (!next || *next > limit) return false;
+  auto timer = timers_.top().timer;
+  timers_.pop();
+  timer->fire();
+  if (timer->isValid() && timer->repeats()) schedule(timer, timer->fireDate_ + timer->interval_);
+  return true;
+}
+
+void RunLoop::pump() {
+  runPostedTasks();
+  // Fire only what was due when this turn began, so a timer that keeps rescheduling itself
+  // into the past cannot starve posted work.
+  const TimePoint limit = now();
+  std::size_t budget = timers_.size();
+  while (budget-- > 0 && fireNextTimer(limit)) {
+  }
+  runPostedTasks();
+}
+
+void RunLoop::waitForWork(std::optional<TimePoint> realDeadline) {
+  std::unique_lock lock(mutex_);
+  if (!posted_.empty() || quitRequested_) return;
+  std::optional<std::chrono::steady_clock::time_point> until = realDeadline;
+  if (!clock_->isManual()) {
+    if (auto next = nextFireDate()) until = until ? std::min(*until, *next) : *next;
+  }
+  auto ready = [this] { return !posted_.empty() || quitRequested_; };
+  if (until) {
+    wake_.wait_until(lock, *until, ready);
+  } else {
+    wake_.wait(lock, ready);
+  }
+}
+
+void RunLoop::run() {
+  for (;;) {
+    pump();
+    {
+      std::lock_guard lock(mutex_);
+      if (quitRequested_) {
+        quitRequested_ = false;
+        return;
+      }
+    }
+    waitForWork(std::nullopt);
+  }
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    pump();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    {
+      std::lock_guard lock(mutex_);
+      quitRequested_ = false;  // a quit meant for an outer run is not ours to take
+    }
+    waitForWork(deadline);
+  }
+}
+
+void RunLoop::quit() {
+  {
+    std::lock_guard lock(mutex_);
+    quitRequested_ = true;
+  }
+  wake_.notify_all();
+}
+
+void RunLoop::useManualClock() {
+  reset();
+  clock_ = std::make_shared<ManualClock>();
+}
+
+void RunLoop::useSteadyClock() {
+  reset();
+  clock_ = std::make_shared<SteadyClock>();
+}
+
+void RunLoop::advance(Duration by) {
+  auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+  if (manual == nullptr) return;
+  const TimePoint target = manual->now() + std::max(by, Duration::zero());
+  runPostedTasks();
+  for (;;) {
+    const auto next = nextFireDate();
+    if (!next || *next > target) break;
+    manual->set(std::max(manual->now(), *next));
+    fireNextTimer(target);
+    runPostedTasks();
+  }
+  manual->set(target);
+  runPostedTasks();
+}
+
+void RunLoop::reset() {
+  decltype(timers_) dropped;
+  timers_.swap(dropped);
+  while (!dropped.empty()) {
+    dropped.top().timer->invalidate();
+    dropped.pop();
+  }
+  std::deque<std::function<void()>> droppedTasks;
+  {
+    std::lock_guard lock(mutex_);
+    droppedTasks.swap(posted_);
+    quitRequested_ = false;
+  }
+  // droppedTasks die here, outside the lock: their captures may post again.
+}
+
+std::size_t RunLoop::pendingTimerCount() const {
+  auto copy = timers_;
+  std::size_t count = 0;
+  while (!copy.empty()) {
+    const Entry& top = copy.top();
+    if (top.timer->isValid() && top.sequence == top.timer->sequence_) ++count;
+    copy.pop();
+  }
+  return count;
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#include "platform/foundation/SystemLog.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Json.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex logMutex;
+std::atomic<bool> echoToStandardError{true};
+
+std::filesystem::path logFile() { return AppFolders::logs() / "system.log.jsonl"; }
+
+// Local time with its zone, to the millisecond: 2026-12-14 09:30:01.123 +0000.
+std::string timestamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char date[32];
+  char zone[8];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
+  std::strftime(zone, sizeof zone, "%z", &local);
+  char text[64];
+  std::snprintf(text, sizeof text, "%s.%03d %s", date, static_cast<int>(millis), zone);
+  return text;
+}
+
+}  // namespace
+
+void SystemLog::log(std::string_view sender, std::string_view message) {
+  Json line = Json::object();
+  line["Time"] = timestamp();
+  line["Sender"] = std::string(sender);
+  line["PID"] = std::to_string(getpid());
+  line["Message"] = std::string(message);
+  // Invalid UTF-8 in a message must not lose the line: replace what cannot be encoded.
+  const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+
+  std::lock_guard lock(logMutex);
+  if (echoToStandardError) {
+    std::cerr << line["Time"].get<std::string>() << ' ' << sender << '[' << getpid() << "] " << message << '\n';
+  }
+  std::ofstream out(logFile(), std::ios::app | std::ios::binary);
+  out << text << '\n';
+}
+
+std::vector<SystemLog::Entry> SystemLog::query(const std::optional<std::string>& sender) {
+  std::vector<Entry> entries;
+  std::lock_guard lock(logMutex);
+  std::ifstream in(logFile(), std::ios::binary);
+  std::string text;
+  while (std::getline(in, text)) {
+    // A line cut short by a crash is skipped, not fatal.
+    Json line = Json::parse(text, nullptr, false);
+    if (!line.is_object()) continue;
+    if (sender) {
+      auto found = line.find("Sender");
+      if (found == line.end() || !found->is_string() || found->get<std::string>() != *sender) continue;
+    }
+    Entry entry;
+    for (const auto& [key, value] : line.items()) {
+      entry.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void SystemLog::setEchoToStandardError(bool echo) { echoToStandardError = echo; }
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/SystemLog.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex standardMutex;
+std::unique_ptr<UserDefaults> standardStore;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const std::string& data, std::optional<std::size_t> failAfter) {
+  std::size_t limit = failAfter ? std::min(*failAfter, data.size()) : data.size();
+  std::size_t written = 0;
+  while (written < limit) {
+    const ssize_t n = ::write(fd, data.data() + written, limit - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (failAfter && *failAfter < data.size()) {
+    errno = ENOSPC;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+UserDefaults& UserDefaults::standardUserDefaults() {
+  std::lock_guard lock(standardMutex);
+  if (!standardStore) {
+    standardStore = std::make_unique<UserDefaults>(AppFolders::preferences() / "com.ombrix.app.json");
+  }
+  return *standardStore;
+}
+
+void UserDefaults::resetStandardUserDefaults() {
+  std::lock_guard lock(standardMutex);
+  standardStore.reset();
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { load(); }
+
+void UserDefaults::load() {
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  Json parsed = in ? Json::parse(text.str(), nullptr, false) : Json(Json::value_t::discarded);
+  if (parsed.is_object()) {
+    values_ = std::move(parsed);
+    return;
+  }
+  // Keep the unreadable file for inspection, out of the way of the next write.
+  const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
+  auto aside = file_;
+  aside += ".corrupt-" + std::to_string(stamp);
+  std::filesystem::rename(file_, aside, error);
+  SystemLog::log(SystemLog::appSender, "defaults: the store " + file_.filename().string() +
+                                           " could not be read; moved aside as " + aside.filename().string() +
+                                           " and starting empty");
+}
+
+std::optional<Json> UserDefaults::objectForKey(const std::string& key) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  return *found;
+}
+
+void UserDefaults::setObject(const Json& value, const std::string& key) {
+  // The store holds property-list values; a null is no value at all.
+  if (value.is_null()) {
+    removeObjectForKey(key);
+    return;
+  }
+  values_[key] = value;
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key) { values_.erase(key); }
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+  auto value = objectForKey(key);
+  if (!value) return false;
+  if (value->is_boolean()) return value->get<bool>();
+  if (value->is_number_integer()) return value->get<long long>() != 0;
+  if (value->is_number_unsigned()) return value->get<unsigned long long>() != 0;
+  if (value->is_number_float()) return value->get<double>() != 0.0;
+  if (value->is_string()) {
+    const std::string& text = value->get_ref<const std::string&>();
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+    if (i == text.size()) return false;
+    const char c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+  }
+  return false;
+}
+
+bool UserDefaults::synchronize() {
+  const std::string data = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  const auto folder = file_.parent_path();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  auto temporary = file_;
+  temporary += ".tmp";
+
+  auto fail = [&](const char* step) {
+    const int code = errno;
+    std::filesystem::remove(temporary, error);
+    SystemLog::log(SystemLog::appSender, std::string("defaults: could not save the store (") + step +
+                                             "): " + std::strerror(code) + "; the values stay in memory");
+    return false;
+  };
+
+  FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (out.get() < 0) return fail("open");
+  if (!writeAll(out.get(), data, failAfterBytes_)) return fail("write");
+  if (::fsync(out.get()) != 0) return fail("fsync");
+  if (!out.close()) return fail("close");
+  if (::rename(temporary.c_str(), file_.c_str()) != 0) return fail("rename");
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) ::fsync(directory.get());
+  return true;
+}
+
+}  // namespace platform
