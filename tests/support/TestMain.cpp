@@ -1,5 +1,6 @@
 // The main of every test binary: a fresh app home per binary, the source tree's
 // resources, a manual clock on the main run loop, and a clean run loop after each test.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

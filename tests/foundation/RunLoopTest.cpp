@@ -1,0 +1,112 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+class RunLoopTest : public testing::Test {
+ protected:
+  RunLoop& loop = RunLoop::main();
+  std::vector<std::string> fired;
+};
+
+TEST_F(RunLoopTest, ManualClockFiresDueTimersInTimeOrderAndEqualTimesInSchedulingOrder) {
+  loop.after(seconds(3), [&] { fired.push_back("c3"); });
+  loop.after(seconds(1), [&] { fired.push_back("a1"); });
+  loop.after(seconds(1), [&] { fired.push_back("b1"); });
+  loop.after(seconds(5), [&] { fired.push_back("late"); });
+
+  loop.advance(seconds(0.999));
+  EXPECT_TRUE(fired.empty());
+  loop.advance(seconds(2.001));
+  EXPECT_EQ(fired, (std::vector<std::string>{"a1", "b1", "c3"}));
+  EXPECT_EQ(loop.pendingTimerCount(), 1u);
+}
+
+TEST_F(RunLoopTest, TimersScheduledWhileAdvancingFireWithinTheSameAdvance) {
+  const TimePoint start = loop.now();
+  std::vector<double> times;
+  loop.after(seconds(1), [&] {
+    times.push_back(toSeconds(loop.now() - start));
+    loop.after(seconds(1), [&] { times.push_back(toSeconds(loop.now() - start)); });
+  });
+  loop.advance(seconds(10));
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_DOUBLE_EQ(times[0], 1.0);
+  EXPECT_DOUBLE_EQ(times[1], 2.0);
+  EXPECT_DOUBLE_EQ(toSeconds(loop.now() - start), 10.0);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresEveryIntervalUntilItInvalidatesItself) {
+  int ticks = 0;
+  loop.scheduleTimer(seconds(1), true, [&](Timer& timer) {
+    if (++ticks == 300) timer.invalidate();
+  });
+  loop.advance(seconds(299.5));
+  EXPECT_EQ(ticks, 299);
+  loop.advance(seconds(1000));
+  EXPECT_EQ(ticks, 300);
+  EXPECT_EQ(loop.pendingTimerCount(), 0u);
+}
+
+TEST_F(RunLoopTest, InvalidatedTimerNeverFiresAndAnotherTimerCanInvalidateIt) {
+  auto victim = loop.after(seconds(2), [&] { fired.push_back("victim"); });
+  loop.after(seconds(1), [&] { victim->invalidate(); });
+  loop.advance(seconds(5));
+  EXPECT_TRUE(fired.empty());
+  EXPECT_FALSE(victim->isValid());
+}
+
+TEST_F(RunLoopTest, TimerWithTargetKeepsItAliveForTheCallAndSkipsOnceItIsGone) {
+  auto target = std::make_shared<int>(7);
+  std::weak_ptr<int> watch = target;
+  bool aliveDuringCall = false;
+  loop.after(
+      seconds(1), [&] { aliveDuringCall = !watch.expired(); }, std::weak_ptr<void>(target));
+  auto gone = std::make_shared<int>(8);
+  auto skipped = loop.after(
+      seconds(1), [&] { fired.push_back("gone"); }, std::weak_ptr<void>(gone));
+  gone.reset();
+  loop.advance(seconds(1));
+  EXPECT_TRUE(aliveDuringCall);
+  EXPECT_TRUE(fired.empty());
+  EXPECT_FALSE(skipped->isValid());
+}
+
+TEST_F(RunLoopTest, PostIsSafeFromOtherThreadsAndRunsInPostingOrder) {
+  std::vector<int> order;
+  std::atomic<int> done{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 250; ++i) loop.post([&] { ++done; });
+    });
+  }
+  for (int i = 0; i < 5; ++i) loop.post([&order, i] { order.push_back(i); });
+  for (auto& thread : threads) thread.join();
+  EXPECT_TRUE(loop.runUntil([&] { return done == 1000; }, seconds(10)));
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(RunLoopTest, RunReturnsOnQuitFromAnotherThreadAndRunUntilTimesOut) {
+  std::thread stopper([&] { loop.post([&] { loop.quit(); }); });
+  loop.run();
+  stopper.join();
+  EXPECT_FALSE(loop.runUntil([] { return false; }, std::chrono::milliseconds(20)));
+}
+
+TEST_F(RunLoopTest, SteadyClockFiresTimersInRealTime) {
+  loop.useSteadyClock();
+  bool done = false;
+  loop.after(std::chrono::milliseconds(10), [&] { done = true; });
+  EXPECT_TRUE(loop.runUntil([&] { return done; }, seconds(5)));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "platform/foundation/Settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "platform/foundation/AppFolders.h"
+
+using namespace platform;
+
+namespace {
+
+class SettingsTest : public testing::Test {
+ protected:
+  std::filesystem::path write(const std::string& text) {
+    const auto path = AppFolders::tmp() / "settings.json";
+    std::ofstream(path) << text;
+    return path;
+  }
+  void TearDown() override {
+    unsetenv("OMBRIX_SERVER_URL");
+    unsetenv("OMBRIX_SCREEN_HEIGHT");
+  }
+};
+
+TEST_F(SettingsTest, DefaultsAreValidAndServeTheEmbeddedRun) {
+  const Settings s = Settings::load(std::nullopt);
+  EXPECT_EQ(s.systemVersion, "7.0");
+  EXPECT_EQ(s.screenHeight, 568);
+  EXPECT_NE(s.effectiveOfferWallServiceUrl().find("file://"), std::string::npos);
+  EXPECT_NE(s.effectiveOfferWallServiceUrl().find("offerwalls.json"), std::string::npos);
+}
+
+TEST_F(SettingsTest, FileOverDefaultsAndEnvironmentOverFile) {
+  const auto path = write(R"({"serverBaseUrl": "http://a.example", "screenHeight": 480})");
+  setenv("OMBRIX_SERVER_URL", "http://b.example", 1);
+  const Settings s = Settings::load(path);
+  EXPECT_EQ(s.serverBaseUrl, "http://b.example");
+  EXPECT_EQ(s.screenHeight, 480);
+}
+
+TEST_F(SettingsTest, MalformedFileOrValueNamesTheKey) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{not json", "--config"},
+      {R"({"appKey": "ABCDEF"})", "appKey"},
+      {R"({"appKey": "0123456789abcdef0123456789abcdeg"})", "appKey"},
+      {R"({"digestSalt": "short"})", "digestSalt"},
+      {R"({"digestSalt": "abcdefgh-jklmnop"})", "digestSalt"},
+      {R"({"screenHeight": 600})", "screenHeight"},
+      {R"({"screenHeight": "568"})", "screenHeight"},
+      {R"({"serverBaseUrl": "ftp://x"})", "serverBaseUrl"},
+      {R"({"systemVersion": "seven"})", "systemVersion"},
+      {R"({"serverBaseURL": "http://typo"})", "serverBaseURL"},
+  };
+  for (const auto& [text, key] : cases) {
+    try {
+      Settings::load(write(text));
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(error.key(), key) << text;
+    }
+  }
+  setenv("OMBRIX_SCREEN_HEIGHT", "1000", 1);
+  EXPECT_THROW(Settings::load(std::nullopt), SettingsError);
+}
+
+TEST_F(SettingsTest, LogLineShowsSecretsOnlyAsSet) {
+  const Settings s = Settings::defaults();
+  const std::string line = s.describeForLog();
+  EXPECT_EQ(line.find(s.appKey), std::string::npos);
+  EXPECT_EQ(line.find(s.digestSalt), std::string::npos);
+  EXPECT_NE(line.find("app key set"), std::string::npos);
+}
+
+}  // namespace
