@@ -1,0 +1,142 @@
+#include "core/Addition.h"
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+
+#include <openssl/evp.h>
+#include <unicode/regex.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "core/UserInfo.h"
+#include "platform/foundation/Settings.h"
+
+namespace ombrix {
+
+namespace {
+
+// How long one whole-text match may run, in the matcher's own time units (roughly
+// milliseconds). Every real phone number, QQ number or address matches in a tiny fraction
+// of this; only texts built to make the matcher backtrack, or megabytes of input, reach it.
+constexpr int32_t kMatchTimeLimit = 200;
+// Backtracking memory per match.
+constexpr int32_t kMatchStackLimit = 8 * 1024 * 1024;
+
+// A pattern compiled once for the whole process; compiled patterns may be shared between
+// matchers.
+class WholeTextPattern {
+ public:
+  explicit WholeTextPattern(const char* source) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError;
+    pattern_.reset(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(source), 0, parseError, status));
+    if (U_FAILURE(status)) pattern_.reset();
+  }
+
+  // Whether the pattern matches the whole text; a text that is not UTF-8, a matcher that
+  // runs out of time or memory, or any other failure does not pass.
+  bool matches(const std::string& text) const {
+    if (!pattern_ || text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(),
+                                                                                    static_cast<int32_t>(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(subject, status));
+    if (U_FAILURE(status) || !matcher) return false;
+    matcher->setTimeLimit(kMatchTimeLimit, status);
+    matcher->setStackLimit(kMatchStackLimit, status);
+    if (U_FAILURE(status)) return false;
+    const UBool whole = matcher->matches(status);
+    return U_SUCCESS(status) && whole;
+  }
+
+ private:
+  std::unique_ptr<icu::RegexPattern> pattern_;
+};
+
+bool matchesWhole(const WholeTextPattern& pattern, const std::optional<std::string>& text) {
+  return text && pattern.matches(*text);
+}
+
+// The platform's white-space-and-newline set: tab, line feed to carriage return, next
+// line, and the Unicode space, line and paragraph separators.
+bool isWhitespaceOrNewline(UChar32 c) {
+  if (c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85) return true;
+  const auto type = static_cast<UCharCategory>(u_charType(c));
+  return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+}  // namespace
+
+bool validateNumeric(const std::optional<std::string>& text) {
+  if (!text) return false;
+  for (const char c : *text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool validateMobileNumber(const std::optional<std::string>& text) {
+  // ASCII digits are one byte each, so eleven bytes of digits are eleven characters.
+  return text && text->size() == 11 && validateNumeric(text);
+}
+
+bool validateMobile(const std::optional<std::string>& text) {
+  static const WholeTextPattern pattern(R"(^\d{11}$)");
+  return matchesWhole(pattern, text);
+}
+
+bool validateQQNumber(const std::optional<std::string>& text) {
+  static const WholeTextPattern pattern(R"(^[1-9][0-9]{4,}$)");
+  return matchesWhole(pattern, text);
+}
+
+bool validateEmail(const std::optional<std::string>& text) {
+  static const WholeTextPattern pattern(
+      R"(^([a-z0-9A-Z]+[-|\.]?)+[a-z0-9A-Z]@([a-z0-9A-Z]+(-[a-z0-9A-Z]+)?\.)+[a-zA-Z]{2,}$)");
+  return matchesWhole(pattern, text);
+}
+
+bool validateAlipay(const std::optional<std::string>& text) {
+  if (validateMobile(text)) return true;
+  return validateEmail(text);
+}
+
+bool hasContent(const std::optional<std::string>& text) {
+  if (!text) return false;
+  if (text->size() > static_cast<std::size_t>(INT32_MAX)) return true;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
+  const auto length = static_cast<int32_t>(text->size());
+  int32_t offset = 0;
+  while (offset < length) {
+    UChar32 c;
+    U8_NEXT(bytes, offset, length, c);
+    // A byte that is not UTF-8 is not white space either.
+    if (c < 0 || !isWhitespaceOrNewline(c)) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> MD5withSalt(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  const long points = UserInfo::shareUserInfo().remainPoints();
+  const std::string input = std::to_string(points) + *text + platform::Settings::current().digestSalt;
+
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int digestLength = 0;
+  if (EVP_Digest(input.data(), input.size(), digest, &digestLength, EVP_md5(), nullptr) != 1 ||
+      digestLength != 16) {
+    return std::nullopt;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(32);
+  for (unsigned int i = 0; i < digestLength; ++i) {
+    hex.push_back(kHex[digest[i] >> 4]);
+    hex.push_back(kHex[digest[i] & 0x0F]);
+  }
+  return hex;
+}
+
+}  // namespace ombrix

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace ombrix {
+
+// Text operations used by the account record, the server calls and the forms. The text is
+// the first argument; every operation answers false, 0 or no text for an absent text, and
+// the callers rely on that (an absent phone number simply does not pass).
+//
+// The pattern tests match the whole text. They are bounded in time: a text that would
+// keep the matcher busy too long (a huge text, a pathological run of characters) does not
+// pass.
+
+// Only the ten characters "0123456789", or nothing at all (the empty text passes).
+bool validateNumeric(const std::optional<std::string>& text);
+// Exactly 11 ASCII digits: the phone numbers sent to the price list and to binding.
+bool validateMobileNumber(const std::optional<std::string>& text);
+// Exactly 11 decimal digits of any script (part of the Alipay test).
+bool validateMobile(const std::optional<std::string>& text);
+// At least five ASCII digits, the first not "0".
+bool validateQQNumber(const std::optional<std::string>& text);
+bool validateEmail(const std::optional<std::string>& text);
+// A mobile number (any script's digits) or, failing that, an e-mail address.
+bool validateAlipay(const std::optional<std::string>& text);
+// Something is left once white space and line breaks are trimmed from both ends.
+bool hasContent(const std::optional<std::string>& text);
+
+// The exchange digest that signs a one-time key: the lowercase hexadecimal MD5 of the
+// current balance, the text and the app's digest salt. Computed afresh at every call.
+std::optional<std::string> MD5withSalt(const std::optional<std::string>& text);
+
+}  // namespace ombrix

@@ -1,0 +1,251 @@
+#include "core/Addition.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/UserInfo.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace ombrix {
+namespace {
+
+using Text = std::optional<std::string>;
+
+struct Case {
+  Text text;
+  bool expected;
+};
+
+std::string describe(const Text& text) {
+  if (!text) return "(absent)";
+  if (text->size() > 80) return text->substr(0, 40) + "... (" + std::to_string(text->size()) + " bytes)";
+  return "\"" + *text + "\"";
+}
+
+template <typename Validator>
+void expectAll(Validator validator, const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(describe(c.text));
+    EXPECT_EQ(validator(c.text), c.expected);
+  }
+}
+
+// Digits of other scripts: full-width 0-9 and Arabic-Indic.
+std::string fullWidthDigits(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\xEF\xBC\x91";  // U+FF11 FULLWIDTH DIGIT ONE
+  return text;
+}
+const std::string kArabicIndicElevenDigits = [] {
+  std::string text;
+  for (int i = 0; i < 11; ++i) text += "\xD9\xA3";  // U+0663 ARABIC-INDIC DIGIT THREE
+  return text;
+}();
+
+TEST(AdditionTest, ValidateNumeric) {
+  expectAll(validateNumeric, {
+                                 {"", true},
+                                 {"0123456789", true},
+                                 {"007", true},
+                                 {"12 34", false},
+                                 {"12a4", false},
+                                 {"-12", false},
+                                 {"1" + fullWidthDigits(1) + "2", false},
+                                 {std::string("12\0" "3", 4), false},
+                                 {std::nullopt, false},
+                             });
+}
+
+TEST(AdditionTest, ValidateMobileNumber) {
+  expectAll(validateMobileNumber, {
+                                      {"13800138000", true},
+                                      {"00000000000", true},
+                                      {"1380013800", false},
+                                      {"138001380001", false},
+                                      {"+13800138000", false},
+                                      {"+1380013800", false},
+                                      {"", false},
+                                      {fullWidthDigits(11), false},
+                                      {kArabicIndicElevenDigits, false},
+                                      {"1380013800a", false},
+                                      {std::nullopt, false},
+                                  });
+}
+
+TEST(AdditionTest, ValidateMobile) {
+  expectAll(validateMobile, {
+                                {"13800138000", true},
+                                {fullWidthDigits(11), true},
+                                {kArabicIndicElevenDigits, true},
+                                {"13800138000 ", false},
+                                {" 13800138000", false},
+                                {"13800138000\n", false},
+                                {"1380013800", false},
+                                {"138001380001", false},
+                                {fullWidthDigits(10), false},
+                                {"", false},
+                                {std::nullopt, false},
+                            });
+}
+
+TEST(AdditionTest, ValidateQQNumber) {
+  expectAll(validateQQNumber, {
+                                  {"10000", true},
+                                  {"12345", true},
+                                  {"912345678901", true},
+                                  {std::string(300, '9'), true},
+                                  {"1234", false},
+                                  {"01234", false},
+                                  {"1234a", false},
+                                  {"1" + fullWidthDigits(5), false},
+                                  {"12345\n", false},
+                                  {"", false},
+                                  {std::nullopt, false},
+                              });
+}
+
+TEST(AdditionTest, ValidateEmail) {
+  expectAll(validateEmail, {
+                               {"user@example.com", true},
+                               {"first.last@mail.example.org", true},
+                               {"User@Example.COM", true},
+                               {"ab@my-site.com", true},
+                               {"a|b@example.com", true},
+                               {"a-b@example.com", true},
+                               {"12@qq.com", true},
+                               {"u@example.com", false},
+                               {"user@localhost", false},
+                               {"user@my-own-site.com", false},
+                               {"user@example.c", false},
+                               {"user@example.com.", false},
+                               {"user@.com", false},
+                               {"us..er@example.com", false},
+                               {"user.@example.com", false},
+                               {"user@example.com ", false},
+                               {"用户@example.com", false},
+                               {"user@example.中国", false},
+                               {"", false},
+                               {std::nullopt, false},
+                           });
+}
+
+TEST(AdditionTest, ValidateAlipay) {
+  expectAll(validateAlipay, {
+                                {"13800138000", true},
+                                {fullWidthDigits(11), true},
+                                {"user@example.com", true},
+                                {"12345", false},
+                                {"", false},
+                                {"u@example.com", false},
+                                {std::nullopt, false},
+                            });
+}
+
+TEST(AdditionTest, HasContent) {
+  expectAll(hasContent, {
+                            {"", false},
+                            {"   ", false},
+                            {"\n\t\r\n", false},
+                            {"\x0B\x0C", false},
+                            {"\xC2\x85", false},          // U+0085 NEXT LINE
+                            {"\xE3\x80\x80", false},      // U+3000 IDEOGRAPHIC SPACE
+                            {"\xC2\xA0", false},          // U+00A0 NO-BREAK SPACE (Zs)
+                            {"\xE2\x80\xA8\xE2\x80\xA9", false},  // line and paragraph separators
+                            {" a ", true},
+                            {"\n好\n", true},
+                            {"\xE2\x80\x8B", true},  // U+200B ZERO WIDTH SPACE is not a separator
+                            {std::string("\0", 1), true},
+                            {"\xFF", true},
+                            {std::nullopt, false},
+                        });
+}
+
+// Texts built to keep a backtracking matcher busy, and texts far larger than any field.
+// The validators must come back (with a refusal) instead of hanging.
+TEST(AdditionTest, HostileInputsAreRefused) {
+  std::string dashRun;
+  for (int i = 0; i < 5000; ++i) dashRun += "a-";
+  dashRun += "a!";
+  std::string dotRun;
+  for (int i = 0; i < 5000; ++i) dotRun += "a.";
+  dotRun += "@";
+  std::string longLocal(100000, 'a');
+  longLocal += "@example.c";
+  const std::string megabyte(1 << 20, '1');
+  const std::string megabyteWithTail = megabyte + "x";
+
+  expectAll(validateEmail, {{dashRun, false}, {dotRun, false}, {longLocal, false}, {megabyte, false}});
+  expectAll(validateAlipay, {{dashRun, false}, {megabyteWithTail, false}});
+  expectAll(validateMobile, {{megabyte, false}});
+  expectAll(validateQQNumber, {{megabyteWithTail, false}});
+  expectAll(validateMobileNumber, {{megabyte, false}});
+  expectAll(validateNumeric, {{megabyte, true}, {megabyteWithTail, false}});
+  EXPECT_TRUE(hasContent(std::string(1 << 20, ' ') + "x"));
+}
+
+TEST(AdditionTest, TextsThatAreNotUtf8AreRefused) {
+  const std::string broken("1380013800\xFF", 11);
+  EXPECT_FALSE(validateMobileNumber(broken));
+  EXPECT_FALSE(validateMobile(broken));
+  EXPECT_FALSE(validateQQNumber(std::string("12345\xC0", 6)));
+  EXPECT_FALSE(validateEmail(std::string("us\xFFr@example.com")));
+}
+
+class DigestTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = platform::Settings::current();
+    auto settings = saved_;
+    settings.digestSalt = "AbCdEfGh12345678";
+    platform::Settings::setCurrent(settings);
+    UserInfo::resetSharedForTesting();
+  }
+  void TearDown() override {
+    platform::Settings::setCurrent(saved_);
+    UserInfo::resetSharedForTesting();
+  }
+
+  platform::Settings saved_;
+};
+
+// Expected digests computed outside the code, e.g. printf '%s' '-5abcAbCdEfGh12345678' | md5sum
+TEST_F(DigestTest, KnownAnswers) {
+  struct Known {
+    int points;
+    Text text;
+    std::string digest;
+  };
+  const std::vector<Known> known = {
+      {-5, "abc", "f0ccc1b474e0fb43938de5103416d347"},
+      {0, "abc", "c3d5429ace2803c7dd2845158bdf8758"},
+      {120, "key-1", "b71cdd710291d5ca3c84f365fad07e85"},
+      {0, "", "578dd23f5ed09fe444fd25a13db369d9"},
+      {2147483647, "钥匙", "3c462f4ef282d534bb5bb0e8fb418bcb"},
+      {-2147483647 - 1, "x", "fd4feac7d751f08e01ade9b4eb8bb2d0"},
+  };
+  for (const auto& k : known) {
+    SCOPED_TRACE(std::to_string(k.points) + " " + describe(k.text));
+    UserInfo::shareUserInfo().setRemainPoints(k.points);
+    EXPECT_EQ(MD5withSalt(k.text), k.digest);
+  }
+}
+
+TEST_F(DigestTest, DependsOnTheBalanceAndIsStable) {
+  UserInfo::shareUserInfo().setRemainPoints(100);
+  const auto first = MD5withSalt("key");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->size(), 32u);
+  EXPECT_EQ(first->find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(MD5withSalt("key"), first);
+  UserInfo::shareUserInfo().setRemainPoints(101);
+  EXPECT_NE(MD5withSalt("key"), first);
+}
+
+TEST_F(DigestTest, AbsentTextHasNoDigest) { EXPECT_FALSE(MD5withSalt(std::nullopt)); }
+
+}  // namespace
+}  // namespace ombrix
