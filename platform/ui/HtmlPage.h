@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// What the web view keeps of a page: its title and its links. There is no renderer; this
+// is enough for a screen dump, for following links and for the history.
+struct HtmlLink {
+  std::string href;  // as the page wrote it (entities decoded), not yet resolved
+  std::string text;  // the anchor's text, whitespace collapsed
+  bool operator==(const HtmlLink&) const = default;
+};
+
+struct HtmlPage {
+  std::optional<std::string> title;  // the first <title>, whitespace collapsed
+  std::vector<HtmlLink> links;       // every <a> with an href, in page order
+
+  // The most links kept of one page: a hostile page cannot make the view hoard memory.
+  static constexpr std::size_t maximumLinks = 1000;
+
+  // Reads any text without failing: comments, scripts and styles are skipped, unclosed
+  // tags and quotes end at the end of the text, unknown entities stay as written.
+  static HtmlPage parse(std::string_view html);
+};
+
+// Decodes the character references of HTML text (&amp; &lt; &gt; &quot; &apos; &nbsp;
+// &#NN; &#xHH;); anything else stays as written.
+std::string decodeHtmlEntities(std::string_view text);
+
+}  // namespace platform

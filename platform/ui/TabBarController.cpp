@@ -1,0 +1,128 @@
+#include "platform/ui/TabBarController.h"
+
+#include <algorithm>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+
+namespace platform {
+
+TabBarController::TabBarController() : tabBar_(std::make_shared<TabBar>()) {}
+
+void TabBarController::loadView() {
+  auto container = std::make_shared<View>(Application::mainScreenBounds());
+  setView(container);
+  const Rect whole = container->bounds();
+  tabBar_->setFrame(Rect(0, whole.size.height - TabBar::defaultHeight, whole.size.width, TabBar::defaultHeight));
+  container->addSubview(tabBar_);
+  std::weak_ptr<TabBarController> weakSelf = std::static_pointer_cast<TabBarController>(shared_from_this());
+  tabBar_->setOnTap([weakSelf](std::size_t index) {
+    if (auto self = weakSelf.lock()) self->tapTab(index);
+  });
+  refreshTabBar();
+  if (auto selected = selectedViewController()) {
+    auto selectedView = selected->view();
+    selectedView->setFrame(contentFrame());
+    container->insertSubviewBelow(selectedView, tabBar_);
+  }
+}
+
+Rect TabBarController::contentFrame() const {
+  const Rect whole = isViewLoaded() ? const_cast<TabBarController*>(this)->view()->bounds() : Application::mainScreenBounds();
+  return Rect(0, 0, whole.size.width, whole.size.height - TabBar::defaultHeight);
+}
+
+void TabBarController::refreshTabBar() {
+  std::vector<TabBarItem> items;
+  for (const auto& controller : controllers_) items.push_back(controller->tabBarItem());
+  tabBar_->setItems(std::move(items));
+  tabBar_->setSelectedIndex(selected_);
+}
+
+std::vector<std::shared_ptr<ViewController>> TabBarController::visibleChildren() const {
+  if (auto selected = selectedViewController()) return {selected};
+  return {};
+}
+
+std::shared_ptr<ViewController> TabBarController::selectedViewController() const {
+  return selected_ < controllers_.size() ? controllers_[selected_] : nullptr;
+}
+
+void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
+  auto self = shared_from_this();
+  auto oldSelected = selectedViewController();
+  const bool onScreen = isAppearing();
+  for (const auto& old : controllers_) {
+    if (std::find(controllers.begin(), controllers.end(), old) == controllers.end()) old->removeFromParentViewController();
+  }
+  controllers_.clear();
+  for (auto& controller : controllers) {
+    if (controller && std::find(controllers_.begin(), controllers_.end(), controller) == controllers_.end()) {
+      controllers_.push_back(controller);
+      addChildViewController(controller);
+    }
+  }
+  // The same controller stays selected when it is still there, else the first tab.
+  auto it = std::find(controllers_.begin(), controllers_.end(), oldSelected);
+  selected_ = it == controllers_.end() ? 0 : static_cast<std::size_t>(it - controllers_.begin());
+  auto newSelected = selectedViewController();
+  if (oldSelected != newSelected) {
+    if (onScreen && oldSelected) oldSelected->beginDisappearance(animated);
+    if (onScreen && newSelected) newSelected->beginAppearance(animated);
+    if (isViewLoaded()) {
+      if (oldSelected && oldSelected->isViewLoaded()) oldSelected->view()->removeFromSuperview();
+      if (newSelected) {
+        auto newView = newSelected->view();
+        newView->setFrame(contentFrame());
+        view()->insertSubviewBelow(newView, tabBar_);
+      }
+    }
+    if (onScreen && oldSelected) oldSelected->endDisappearance(animated);
+    if (onScreen && newSelected) newSelected->endAppearance(animated);
+  }
+  refreshTabBar();
+}
+
+void TabBarController::select(std::size_t index) {
+  if (index >= controllers_.size() || index == selected_) return;
+  auto self = shared_from_this();
+  const bool onScreen = isAppearing();
+  auto oldSelected = selectedViewController();
+  auto newSelected = controllers_[index];
+  if (onScreen && oldSelected) oldSelected->beginDisappearance(false);
+  if (onScreen) newSelected->beginAppearance(false);
+  selected_ = index;
+  if (isViewLoaded()) {
+    if (oldSelected && oldSelected->isViewLoaded()) oldSelected->view()->removeFromSuperview();
+    auto newView = newSelected->view();
+    newView->setFrame(contentFrame());
+    view()->insertSubviewBelow(newView, tabBar_);
+  }
+  tabBar_->setSelectedIndex(selected_);
+  if (onScreen && oldSelected) oldSelected->endDisappearance(false);
+  if (onScreen) newSelected->endAppearance(false);
+}
+
+void TabBarController::setSelectedIndex(std::size_t index) { select(index); }
+
+void TabBarController::setSelectedViewController(const std::shared_ptr<ViewController>& controller) {
+  auto it = std::find(controllers_.begin(), controllers_.end(), controller);
+  if (it != controllers_.end()) select(static_cast<std::size_t>(it - controllers_.begin()));
+}
+
+bool TabBarController::tapTab(std::size_t index) {
+  if (index >= controllers_.size()) return false;
+  auto self = shared_from_this();
+  auto target = controllers_[index];
+  auto delegate = delegate_.lock();
+  if (delegate && !delegate->shouldSelectViewController(*this, *target)) return false;
+  if (index == selected_) {
+    if (auto navigation = std::dynamic_pointer_cast<NavigationController>(target)) navigation->popToRootViewController(true);
+  } else {
+    select(index);
+  }
+  if (delegate) delegate->didSelectViewController(*this, *target);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The back/forward list of a web view: the pages it has shown, and where it stands.
+// A page enters only once it has loaded; a new page drops everything after the current one.
+class WebHistory {
+ public:
+  struct Item {
+    std::string url;  // the address the page came from (after redirects)
+    std::optional<std::string> title;
+    bool operator==(const Item&) const = default;
+  };
+
+  // Adds a newly loaded page after the current one, dropping the forward pages.
+  void push(Item item);
+  // Replaces the current page's entry (a reload, or a back or forward load, landing).
+  void replaceCurrent(Item item);
+  // Makes the entry at `index` current; false when there is none there.
+  bool moveTo(std::size_t index);
+
+  bool canGoBack() const { return current_.has_value() && *current_ > 0; }
+  bool canGoForward() const { return current_.has_value() && *current_ + 1 < items_.size(); }
+  // The entries one step back and forward, when there are such.
+  const Item* backItem() const;
+  const Item* forwardItem() const;
+  const Item* currentItem() const;
+  std::optional<std::size_t> currentIndex() const { return current_; }
+  const std::vector<Item>& items() const { return items_; }
+
+  // Pages kept at most; the oldest go first.
+  static constexpr std::size_t capacity = 100;
+
+ private:
+  std::vector<Item> items_;
+  std::optional<std::size_t> current_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+
+Window::Window() : Window(Application::mainScreenBounds()) {}
+
+Window::Window(Rect frame) : View(frame) {}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+  if (controller == rootViewController_) return;
+  if (rootViewController_ && rootViewController_->isViewLoaded()) {
+    auto oldView = rootViewController_->view();
+    if (oldView->superview().get() == this) oldView->removeFromSuperview();
+  }
+  rootViewController_ = std::move(controller);
+  if (rootViewController_) {
+    auto view = rootViewController_->view();
+    view->setFrame(bounds());
+    rootViewController_->beginAppearance(false);
+    addSubview(view);
+    rootViewController_->endAppearance(false);
+  }
+}
+
+void Window::makeKeyAndVisible() {
+  setHidden(false);
+  makeKeyWindow();
+}
+
+void Window::makeKeyWindow() {
+  auto self = std::static_pointer_cast<Window>(shared_from_this());
+  Application::sharedApplication().makeKey(self);
+}
+
+bool Window::isKeyWindow() const { return Application::sharedApplication().keyWindow().get() == this; }
+
+bool Window::endEditing() {
+  auto& application = Application::sharedApplication();
+  auto responder = application.firstResponder();
+  if (!responder) return true;
+  auto view = std::dynamic_pointer_cast<View>(responder);
+  if (view && !view->isDescendantOf(this)) return true;
+  return responder->resignFirstResponder();
+}
+
+}  // namespace platform
