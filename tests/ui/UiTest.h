@@ -1,0 +1,35 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Window.h"
+
+namespace platform::test {
+
+// A fixture for toolkit tests: a clean shared application before and after each test, and
+// a key window as large as the screen when asked for.
+class UiTest : public testing::Test {
+ protected:
+  void SetUp() override { resetToolkit(); }
+  void TearDown() override { resetToolkit(); }
+
+  std::shared_ptr<Window> makeKeyWindow() {
+    auto window = std::make_shared<Window>(Application::mainScreenBounds());
+    window->makeKeyAndVisible();
+    return window;
+  }
+
+  static void advance(double secondsToAdvance) { RunLoop::main().advance(seconds(secondsToAdvance)); }
+
+ private:
+  static void resetToolkit() {
+    Application::sharedApplication().reset();
+    NavigationBar::resetAppearance();
+  }
+};
+
+}  // namespace platform::test
