@@ -33,8 +33,9 @@ void NoticeOverlay::build() {
   detailsLabel_->setTextAlignment(TextAlignment::Center);
   indicator_ = std::make_shared<View>();
   indicator_->setUserInteractionEnabled(false);
-  // The children are added once the overlay lives in a shared pointer (see showAddedTo);
-  // an overlay built by hand gets them on its first show.
+  addSubview(indicator_);
+  addSubview(label_);
+  addSubview(detailsLabel_);
 }
 
 std::shared_ptr<NoticeOverlay> NoticeOverlay::showAddedTo(const std::shared_ptr<View>& view, bool animated) {
@@ -73,11 +74,6 @@ void NoticeOverlay::setMode(Mode mode) {
 }
 
 void NoticeOverlay::show(bool animated) {
-  if (subviews().empty()) {
-    addSubview(indicator_);
-    addSubview(label_);
-    addSubview(detailsLabel_);
-  }
   const Rect area = bounds();
   const Rect box(area.midX() - boxWidth / 2, area.midY() - boxHeight / 2, boxWidth, boxHeight);
   indicator_->setFrame(Rect(box.midX() - indicatorSide / 2, box.origin.y - indicatorSide, indicatorSide, indicatorSide));

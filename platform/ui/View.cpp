@@ -14,7 +14,7 @@ View::View(Rect frame) : frame_(frame), bounds_(Point{}, frame.size) {}
 
 View::~View() {
   // Children outlive their parent only through other owners; they must not point back.
-  for (auto& child : subviews_) child->superview_.reset();
+  for (auto& child : subviews_) child->superview_ = nullptr;
 }
 
 Rect View::frame() const { return frame_.offsetBy(transform_.tx, transform_.ty); }
@@ -46,7 +46,7 @@ void View::setCenter(Point center) {
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
-  if (tag_ == tag) return shared_from_this();
+  if (tag_ == tag) return weak_from_this().lock();
   // A copy: a subclass hook must not be able to invalidate the walk.
   const auto children = subviews_;
   for (const auto& child : children) {
@@ -56,13 +56,13 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 }
 
 void View::detachFromParent() {
-  auto parent = superview_.lock();
-  if (!parent) return;
-  auto self = shared_from_this();
+  View* parent = superview_;
+  if (parent == nullptr) return;
   parent->willRemoveSubview(*this);
   auto& siblings = parent->subviews_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
-  superview_.reset();
+  siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
+                 siblings.end());
+  superview_ = nullptr;
 }
 
 void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
@@ -71,14 +71,14 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
   const auto keep = view;  // the view may lose its only owner while moving
   const bool hadWindow = view->window() != nullptr;
-  if (view->superview_.lock().get() == this) {
+  if (view->superview_ == this) {
     subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), view), subviews_.end());
   } else {
     view->detachFromParent();
   }
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
-  view->superview_ = weak_from_this();
+  view->superview_ = this;
   didAddSubview(*view);
   view->didMoveToSuperview();
   if (hadWindow || view->window()) view->notifyMovedToWindow();
@@ -93,9 +93,9 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shar
   if (view == sibling) return;
   // Index computed after the view leaves, since it may be a child already.
   const auto keep = view;
-  if (view->superview_.lock().get() == this) {
+  if (view->superview_ == this) {
     subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), view), subviews_.end());
-    view->superview_.reset();
+    view->superview_ = nullptr;
   }
   const auto position = static_cast<std::size_t>(std::find(subviews_.begin(), subviews_.end(), sibling) - subviews_.begin());
   insertSubview(view, position);
@@ -109,9 +109,9 @@ void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shar
   }
   if (view == sibling) return;
   const auto keep = view;
-  if (view->superview_.lock().get() == this) {
+  if (view->superview_ == this) {
     subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), view), subviews_.end());
-    view->superview_.reset();
+    view->superview_ = nullptr;
   }
   const auto position = static_cast<std::size_t>(std::find(subviews_.begin(), subviews_.end(), sibling) - subviews_.begin());
   insertSubview(view, position + 1);
@@ -130,8 +130,8 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
 }
 
 void View::removeFromSuperview() {
-  if (superview_.expired()) return;
-  auto self = shared_from_this();  // the parent may have held the last reference
+  if (superview_ == nullptr) return;
+  auto self = weak_from_this().lock();  // the parent may have held the last reference
   const bool hadWindow = window() != nullptr;
   detachFromParent();
   didMoveToSuperview();
@@ -146,23 +146,23 @@ void View::notifyMovedToWindow() {
 
 bool View::isDescendantOf(const View* ancestor) const {
   if (ancestor == nullptr) return false;
-  for (auto view = shared_from_this(); view; view = view->superview()) {
-    if (view.get() == ancestor) return true;
+  for (const View* view = this; view != nullptr; view = view->superview_) {
+    if (view == ancestor) return true;
   }
   return false;
 }
 
 std::shared_ptr<Window> View::window() const {
-  std::shared_ptr<const View> view = shared_from_this();
-  while (view) {
-    if (auto window = std::dynamic_pointer_cast<const Window>(view)) return std::const_pointer_cast<Window>(window);
-    view = view->superview();
+  for (const View* view = this; view != nullptr; view = view->superview_) {
+    if (auto window = dynamic_cast<const Window*>(view)) {
+      return std::static_pointer_cast<Window>(window->weak_from_this().lock());
+    }
   }
   return nullptr;
 }
 
 bool View::isVisibleOnScreen() const {
-  for (auto view = shared_from_this(); view; view = view->superview()) {
+  for (const View* view = this; view != nullptr; view = view->superview_) {
     if (view->hidden_ || view->alpha_ < 0.01f) return false;
   }
   return true;
@@ -176,9 +176,9 @@ Point View::offsetInParent() const {
 Point View::convertPointTo(Point point, const View* other) const {
   // Up to the root in root coordinates, then down into `other`.
   Point p = point;
-  for (auto view = shared_from_this(); view; view = view->superview()) {
-    if (view.get() == other) return p;
-    if (!view->superview()) break;
+  for (const View* view = this; view != nullptr; view = view->superview_) {
+    if (view == other) return p;
+    if (view->superview_ == nullptr) break;
     const Point offset = view->offsetInParent();
     p.x += offset.x;
     p.y += offset.y;

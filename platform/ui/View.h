@@ -40,11 +40,15 @@ class View : public Responder {
 
   std::string className() const override { return "View"; }
 
+  // Views live in shared pointers; these give this view's own (throwing, as the standard
+  // ones do, while the view is not yet owned; the weak one is then empty).
   std::shared_ptr<View> shared_from_this() { return std::static_pointer_cast<View>(Object::shared_from_this()); }
   std::shared_ptr<const View> shared_from_this() const {
     return std::static_pointer_cast<const View>(Object::shared_from_this());
   }
-  std::weak_ptr<View> weak_from_this() { return shared_from_this(); }
+  std::weak_ptr<View> weak_from_this() const {
+    return std::static_pointer_cast<View>(std::const_pointer_cast<Object>(Object::weak_from_this().lock()));
+  }
 
   // Geometry. The frame includes the view's translation; setting it keeps the translation.
   Rect frame() const;
@@ -62,9 +66,11 @@ class View : public Responder {
   void setTag(int tag) { tag_ = tag; }
   std::shared_ptr<View> viewWithTag(int tag);
 
-  // Tree.
+  // Tree. Children may be added in a subclass's constructor: a child knows its parent
+  // through a plain pointer, which the parent clears when it goes.
   const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
-  std::shared_ptr<View> superview() const { return superview_.lock(); }
+  std::shared_ptr<View> superview() const { return superview_ ? superview_->weak_from_this().lock() : nullptr; }
+  View* superviewPointer() const { return superview_; }
   // Adds `view` as the last (topmost) child, taking it from its former parent first.
   void addSubview(const std::shared_ptr<View>& view);
   void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
@@ -142,7 +148,7 @@ class View : public Responder {
   AffineTransform transform_;
   int tag_ = 0;
   std::vector<std::shared_ptr<View>> subviews_;
-  std::weak_ptr<View> superview_;
+  View* superview_ = nullptr;
   std::weak_ptr<ViewController> viewController_;
   bool hidden_ = false;
   Float alpha_ = 1;

@@ -24,10 +24,13 @@ void ViewController::loadView() {
 
 std::shared_ptr<View> ViewController::view() {
   if (!view_) {
-    auto self = shared_from_this();
+    auto self = Object::weak_from_this().lock();  // the controller outlives its own loading
     loadView();
     if (!view_) setView(std::make_shared<View>(Application::mainScreenBounds()));
     viewDidLoad();
+  }
+  if (view_->viewController_.expired()) {
+    view_->viewController_ = std::static_pointer_cast<ViewController>(Object::weak_from_this().lock());
   }
   return view_;
 }
@@ -35,7 +38,8 @@ std::shared_ptr<View> ViewController::view() {
 void ViewController::setView(std::shared_ptr<View> view) {
   if (view_ && view_->viewController_.lock().get() == this) view_->viewController_.reset();
   view_ = std::move(view);
-  if (view_) view_->viewController_ = std::static_pointer_cast<ViewController>(Object::shared_from_this());
+  // Empty while the controller is still being made; set again on first access of the view.
+  if (view_) view_->viewController_ = std::static_pointer_cast<ViewController>(Object::weak_from_this().lock());
 }
 
 bool ViewController::unloadViewIfHidden() {

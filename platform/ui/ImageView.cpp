@@ -1,0 +1,20 @@
+#include "platform/ui/ImageView.h"
+
+namespace platform {
+
+ImageView::ImageView() : ImageView(Rect{}) {}
+
+ImageView::ImageView(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
+
+ImageView::ImageView(ImagePtr image) : ImageView(Rect(Point{}, image ? image->size() : Size{})) {
+  image_ = std::move(image);
+}
+
+void ImageView::sizeToFit() {
+  if (!image_) return;
+  Rect f = frame();
+  f.size = image_->size();
+  setFrame(f);
+}
+
+}  // namespace platform
