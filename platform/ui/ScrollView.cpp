@@ -70,9 +70,10 @@ bool ScrollView::canScrollVertically() const {
 void ScrollView::scrollRectToVisible(Rect rect, bool animated) {
   const Point offset = contentOffset();
   const Size size = bounds().size;
+  // Insets larger than the view leave an empty visible area, never a negative one.
   const Rect visible(offset.x + contentInset_.left, offset.y + contentInset_.top,
-                     size.width - contentInset_.left - contentInset_.right,
-                     size.height - contentInset_.top - contentInset_.bottom);
+                     std::max(Float{0}, size.width - contentInset_.left - contentInset_.right),
+                     std::max(Float{0}, size.height - contentInset_.top - contentInset_.bottom));
   // Along one axis: the smallest move that brings [low, high) into [visibleLow, visibleHigh).
   const auto axis = [](Float current, Float low, Float high, Float visibleLow, Float visibleHigh) {
     if (low < visibleLow || high - low > visibleHigh - visibleLow) return current + (low - visibleLow);
