@@ -1,0 +1,239 @@
+#include "platform/net/CurlWorker.h"
+
+#include <curl/curl.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// libcurl's global state is made once, before the first handle, on whichever thread
+// comes first. SIGPIPE is ignored process-wide: libcurl runs with CURLOPT_NOSIGNAL, and a
+// peer closing a socket mid-write must end in an error, not in the death of the process.
+void initialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+  });
+}
+
+long millisecondsOf(Duration duration) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+  // libcurl reads 0 as "no time-out": the shortest bound is one millisecond.
+  return static_cast<long>(std::clamp<long long>(ms, 1, 24LL * 3600 * 1000));
+}
+
+}  // namespace
+
+struct CurlWorker::Running {
+  std::uint64_t id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  Completion completion;
+  std::size_t maxReplySize = 0;
+  Outcome outcome;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Running() {
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (headers != nullptr) curl_slist_free_all(headers);
+  }
+
+  static size_t write(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<Running*>(user);
+    const size_t length = size * count;
+    if (self->outcome.body.size() + length > self->maxReplySize) {
+      self->outcome.replyTooLarge = true;
+      return 0;  // anything but `length` ends the transfer with a write error
+    }
+    self->outcome.body.append(data, length);
+    return length;
+  }
+};
+
+CurlWorker::CurlWorker() {
+  initialiseCurlOnce();
+  multi_ = curl_multi_init();
+  thread_ = std::thread([this] { run(); });
+}
+
+CurlWorker::~CurlWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (thread_.joinable()) thread_.join();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::uint64_t CurlWorker::submit(Transfer transfer, Completion completion) {
+  std::uint64_t id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    id = nextId_++;
+    ++activeCount_;
+    commands_.push_back(Command{Command::Kind::add, id, std::move(transfer), std::move(completion)});
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  return id;
+}
+
+void CurlWorker::cancel(std::uint64_t id) {
+  {
+    std::lock_guard lock(mutex_);
+    commands_.push_back(Command{Command::Kind::cancel, id, {}, {}});
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+std::size_t CurlWorker::activeTransferCount() const {
+  std::lock_guard lock(mutex_);
+  return activeCount_;
+}
+
+void CurlWorker::run() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) break;
+    }
+    applyCommands();
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    finishDone();
+    // Wakes for socket activity, for libcurl's own timers (time-outs) and for new commands.
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  abortAll();
+}
+
+void CurlWorker::applyCommands() {
+  std::deque<Command> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(commands_);
+  }
+  for (auto& command : batch) {
+    if (command.kind == Command::Kind::add) {
+      start(command);
+      continue;
+    }
+    const auto found = handlesById_.find(command.id);
+    if (found == handlesById_.end()) continue;  // finished already, or never known
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(found->second));
+    running_.erase(found->second);
+    handlesById_.erase(found);
+    std::lock_guard lock(mutex_);
+    --activeCount_;
+  }
+}
+
+void CurlWorker::start(Command& command) {
+  auto running = std::make_unique<Running>();
+  running->id = command.id;
+  running->completion = std::move(command.completion);
+  running->maxReplySize = command.transfer.maxReplySize;
+  const Transfer& t = command.transfer;
+
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    running->outcome.curlCode = CURLE_OUT_OF_MEMORY;
+    running->outcome.errorText = "could not create a transfer";
+    auto completion = std::move(running->completion);
+    {
+      std::lock_guard lock(mutex_);
+      --activeCount_;
+    }
+    if (completion) completion(std::move(running->outcome));
+    return;
+  }
+  running->easy = easy;
+  for (const auto& line : t.headers) running->headers = curl_slist_append(running->headers, line.c_str());
+  // libcurl would otherwise wait for "100 Continue" before sending larger bodies.
+  running->headers = curl_slist_append(running->headers, "Expect:");
+
+  curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, running.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millisecondsOf(t.timeout));
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millisecondsOf(t.timeout));
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running->headers);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Running::write);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, running.get());
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxReplySize));
+  if (t.post) {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, t.body.c_str());
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+
+  handlesById_[running->id] = easy;
+  running_[easy] = std::move(running);
+  curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+}
+
+void CurlWorker::finishDone() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CURL* easy = message->easy_handle;
+    const CURLcode code = message->data.result;
+    const auto found = running_.find(easy);
+    if (found == running_.end()) continue;
+    std::unique_ptr<Running> running = std::move(found->second);
+    running_.erase(found);
+    handlesById_.erase(running->id);
+    curl_multi_remove_handle(multi, easy);
+
+    Outcome outcome = std::move(running->outcome);
+    outcome.curlCode = static_cast<int>(code);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    outcome.statusCode = status;
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr) {
+      outcome.contentType = contentType;
+    }
+    if (code != CURLE_OK) {
+      outcome.errorText = running->errorBuffer[0] != '\0' ? std::string(running->errorBuffer)
+                                                          : std::string(curl_easy_strerror(code));
+    }
+    auto completion = std::move(running->completion);
+    running.reset();
+    {
+      std::lock_guard lock(mutex_);
+      --activeCount_;
+    }
+    if (completion) completion(std::move(outcome));
+  }
+}
+
+void CurlWorker::abortAll() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  for (auto& [easy, running] : running_) curl_multi_remove_handle(multi, static_cast<CURL*>(easy));
+  running_.clear();
+  handlesById_.clear();
+  std::lock_guard lock(mutex_);
+  commands_.clear();
+  activeCount_ = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+
+namespace platform {
+
+// Runs HTTP transfers on libcurl's multi interface in one thread of its own: any number of
+// transfers at once, each finished by a completion called on that thread. Destroying the
+// worker aborts what is still running (their completions are not called) and joins the
+// thread.
+class CurlWorker {
+ public:
+  struct Transfer {
+    std::string url;
+    bool post = false;
+    std::string body;                  // sent for POST
+    std::vector<std::string> headers;  // "Name: value" lines
+    Duration timeout{};                // the whole transfer, name resolution included
+    std::size_t maxReplySize = 0;      // bytes of body; more ends the transfer
+  };
+
+  struct Outcome {
+    int curlCode = 0;       // CURLcode; 0 when the transfer completed
+    long statusCode = 0;    // HTTP status of the last response, 0 when none came
+    std::string contentType;
+    std::string body;
+    bool replyTooLarge = false;
+    std::string errorText;  // libcurl's explanation of a failure
+  };
+
+  using Completion = std::function<void(Outcome)>;
+
+  CurlWorker();
+  ~CurlWorker();
+  CurlWorker(const CurlWorker&) = delete;
+  CurlWorker& operator=(const CurlWorker&) = delete;
+
+  // Safe from any thread. Returns the transfer's id.
+  std::uint64_t submit(Transfer transfer, Completion completion);
+  // Safe from any thread: aborts the transfer; its completion will not be called (unless it
+  // is already running).
+  void cancel(std::uint64_t id);
+
+  std::size_t activeTransferCount() const;
+
+ private:
+  struct Running;
+  struct Command {
+    enum class Kind { add, cancel } kind;
+    std::uint64_t id = 0;
+    Transfer transfer;
+    Completion completion;
+  };
+
+  void run();
+  void applyCommands();
+  void start(Command& command);
+  void finishDone();
+  void abortAll();
+
+  void* multi_ = nullptr;  // CURLM*, used by the worker thread only
+  std::unordered_map<void*, std::unique_ptr<Running>> running_;
+  std::unordered_map<std::uint64_t, void*> handlesById_;
+
+  mutable std::mutex mutex_;
+  std::deque<Command> commands_;
+  bool stopping_ = false;
+  std::uint64_t nextId_ = 1;
+  std::size_t activeCount_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace platform

@@ -1,0 +1,255 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+
+#include "platform/foundation/SystemLog.h"
+#include "platform/net/CurlWorker.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/net/JsonReplyDecoder.h"
+#include "platform/net/MediaType.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kLogSender = "HttpClient";
+
+struct Result {
+  std::optional<HttpReply> reply;
+  std::optional<Error> error;
+};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool hasLineBreakOrNul(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// The address without its query, for log lines: queries may carry account fields.
+std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+Error transportError(const CurlWorker::Outcome& outcome, std::size_t maximumReplySize) {
+  const auto code = static_cast<CURLcode>(outcome.curlCode);
+  const std::string detail = outcome.errorText.empty() ? std::string() : " (" + outcome.errorText + ")";
+  if (outcome.replyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    return makeHttpError(HttpErrorCode::replyTooLarge,
+                         "The server's reply is larger than " + std::to_string(maximumReplySize) + " bytes.");
+  }
+  switch (code) {
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return makeHttpError(HttpErrorCode::badUrl, "The request's address cannot be used" + detail + ".");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return makeHttpError(HttpErrorCode::cannotFindHost, "The server's host name could not be found" + detail + ".");
+    case CURLE_COULDNT_CONNECT:
+      return makeHttpError(HttpErrorCode::cannotConnectToHost, "Could not connect to the server" + detail + ".");
+    case CURLE_OPERATION_TIMEDOUT:
+      return makeHttpError(HttpErrorCode::timedOut, "The request timed out.");
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      return makeHttpError(HttpErrorCode::connectionLost, "The network connection was lost" + detail + ".");
+    default:
+      return makeHttpError(HttpErrorCode::transportFailure, "The request failed" + detail + ".");
+  }
+}
+
+Result interpret(CurlWorker::Outcome outcome, const std::string& url, bool decodesJson, std::size_t maximumReplySize) {
+  if (outcome.curlCode != CURLE_OK) return {std::nullopt, transportError(outcome, maximumReplySize)};
+  if (outcome.statusCode < 200 || outcome.statusCode > 299) {
+    return {std::nullopt, makeHttpError(HttpErrorCode::badServerResponse,
+                                        "Request failed with HTTP status " + std::to_string(outcome.statusCode) + ".")};
+  }
+  HttpReply reply;
+  reply.url = url;
+  reply.statusCode = outcome.statusCode;
+  reply.contentType = std::move(outcome.contentType);
+  reply.mediaType = mediaTypeOf(reply.contentType);
+  reply.body = std::move(outcome.body);
+  if (decodesJson) {
+    const auto& accepted = HttpClient::jsonContentTypes();
+    if (std::find(accepted.begin(), accepted.end(), reply.mediaType) == accepted.end()) {
+      const std::string shown = reply.mediaType.empty() ? std::string("none") : "\"" + reply.mediaType + "\"";
+      return {std::nullopt, makeHttpError(HttpErrorCode::unacceptableContentType,
+                                          "Request failed: unacceptable content type " + shown + ".")};
+    }
+    auto decoded = JsonReplyDecoder::decode(reply.body);
+    if (decoded.error) return {std::nullopt, std::move(decoded.error)};
+    reply.json = std::move(decoded.value);
+  }
+  return {std::move(reply), std::nullopt};
+}
+
+}  // namespace
+
+// The main-thread side of the client: the callbacks of pending requests, and the worker.
+// Deliveries hold it only weakly, so nothing is delivered once the client is gone.
+class HttpClient::Core : public HttpTask::Canceller {
+ public:
+  struct Pending {
+    Success success;
+    Failure failure;
+    std::uint64_t transferId = 0;
+  };
+
+  void cancelTask(std::uint64_t id) override {
+    const auto found = pending.find(id);
+    if (found == pending.end()) return;
+    const auto transferId = found->second.transferId;
+    pending.erase(found);
+    worker.cancel(transferId);
+  }
+
+  bool isPending(std::uint64_t id) const override { return pending.count(id) != 0; }
+
+  void deliver(std::uint64_t id, Result result) {
+    const auto found = pending.find(id);
+    if (found == pending.end()) return;  // cancelled meanwhile
+    Pending callbacks = std::move(found->second);
+    pending.erase(found);
+    if (result.error) {
+      if (callbacks.failure) callbacks.failure(*result.error);
+    } else if (callbacks.success) {
+      callbacks.success(*result.reply);
+    }
+  }
+
+  std::unordered_map<std::uint64_t, Pending> pending;
+  std::uint64_t nextId = 1;
+  CurlWorker worker;  // last: joined first, before the callbacks go
+};
+
+HttpClient::HttpClient(std::string baseUrl) : HttpClient(std::move(baseUrl), Options{}) {}
+
+HttpClient::HttpClient(std::string baseUrl, Options options)
+    : baseUrl_(std::move(baseUrl)),
+      loop_(options.loop != nullptr ? *options.loop : RunLoop::main()),
+      core_(std::make_shared<Core>()),
+      reachability_(std::make_unique<NetworkReachability>(NetworkReachability::hostOfUrl(baseUrl_),
+                                                          std::move(options.reachabilityProbe),
+                                                          NetworkReachability::defaultPeriod(), loop_)) {
+  if (options.monitorReachability) reachability_->startMonitoring();
+}
+
+HttpClient::~HttpClient() {
+  reachability_.reset();
+  core_.reset();
+}
+
+bool HttpClient::isFullAddress(const std::string& path) {
+  const auto separator = path.find("://");
+  if (separator == std::string::npos || separator == 0) return false;
+  if (!std::isalpha(static_cast<unsigned char>(path[0]))) return false;
+  return std::all_of(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(separator), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
+}
+
+std::string HttpClient::urlForPath(const std::string& path) const {
+  if (isFullAddress(path)) return path;
+  std::string url = baseUrl_;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  std::string_view relative = path;
+  while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+  url += '/';
+  url += relative;
+  return url;
+}
+
+bool HttpClient::setDefaultHeader(const std::string& name, std::optional<std::string> value) {
+  if (name.empty() || hasLineBreakOrNul(name) || name.find(':') != std::string::npos) return false;
+  if (value && hasLineBreakOrNul(*value)) return false;
+  const auto found = std::find_if(headers_.begin(), headers_.end(),
+                                  [&](const auto& header) { return equalsIgnoringCase(header.first, name); });
+  if (!value) {
+    if (found != headers_.end()) headers_.erase(found);
+  } else if (found != headers_.end()) {
+    found->second = std::move(*value);
+  } else {
+    headers_.emplace_back(name, std::move(*value));
+  }
+  return true;
+}
+
+std::optional<std::string> HttpClient::defaultHeader(const std::string& name) const {
+  const auto found = std::find_if(headers_.begin(), headers_.end(),
+                                  [&](const auto& header) { return equalsIgnoringCase(header.first, name); });
+  if (found == headers_.end()) return std::nullopt;
+  return found->second;
+}
+
+const std::vector<std::string>& HttpClient::jsonContentTypes() {
+  static const std::vector<std::string> types{"application/json", "text/json", "text/javascript", "text/plain",
+                                              "text/html"};
+  return types;
+}
+
+HttpTask HttpClient::post(const std::string& path, const Json& parameters, Success success, Failure failure) {
+  return send(true, path, parameters, std::move(success), std::move(failure));
+}
+
+HttpTask HttpClient::get(const std::string& path, const Json& parameters, Success success, Failure failure) {
+  return send(false, path, parameters, std::move(success), std::move(failure));
+}
+
+HttpTask HttpClient::send(bool post, const std::string& path, const Json& parameters, Success success,
+                          Failure failure) {
+  CurlWorker::Transfer transfer;
+  transfer.post = post;
+  transfer.timeout = timeout_;
+  transfer.maxReplySize = maximumReplySize_;
+  const std::string form = formEncode(parameters);
+  transfer.url = post ? urlForPath(path) : appendQuery(urlForPath(path), form);
+  for (const auto& [name, value] : headers_) {
+    if (post && equalsIgnoringCase(name, "Content-Type")) continue;
+    transfer.headers.push_back(name + ": " + value);
+  }
+  if (post) {
+    transfer.headers.emplace_back("Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    transfer.body = form;
+  }
+
+  const std::uint64_t id = core_->nextId++;
+  const std::weak_ptr<Core> weakCore = core_;
+  RunLoop* loop = &loop_;
+  const bool decodes = decodesJson_;
+  const std::size_t maximumReplySize = maximumReplySize_;
+  const std::string url = transfer.url;
+  const char* method = post ? "POST" : "GET";
+
+  // Runs on the worker thread: interprets the outcome there (JSON decoding included) and
+  // hands the result to the run loop.
+  auto completion = [weakCore, loop, id, decodes, maximumReplySize, url, method](CurlWorker::Outcome outcome) {
+    Result result = interpret(std::move(outcome), url, decodes, maximumReplySize);
+    if (result.error) {
+      SystemLog::log(kLogSender, std::string(method) + " " + withoutQuery(url) + " failed: " +
+                                     result.error->localizedDescription());
+    }
+    loop->post([weakCore, id, result = std::move(result)]() mutable {
+      if (auto core = weakCore.lock()) core->deliver(id, std::move(result));
+    });
+  };
+  const auto transferId = core_->worker.submit(std::move(transfer), std::move(completion));
+  core_->pending.emplace(id, Core::Pending{std::move(success), std::move(failure), transferId});
+  return HttpTask(core_, id);
+}
+
+std::size_t HttpClient::pendingRequestCount() const { return core_->pending.size(); }
+
+void HttpClient::cancelAllRequests() {
+  std::vector<std::uint64_t> ids;
+  ids.reserve(core_->pending.size());
+  for (const auto& entry : core_->pending) ids.push_back(entry.first);
+  for (auto id : ids) core_->cancelTask(id);
+}
+
+}  // namespace platform

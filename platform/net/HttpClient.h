@@ -1,0 +1,104 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpError.h"
+#include "platform/net/HttpReply.h"
+#include "platform/net/HttpTask.h"
+#include "platform/net/NetworkReachability.h"
+
+namespace platform {
+
+// An HTTP client on one base address. Requests run concurrently on a worker thread of
+// libcurl's multi interface; every callback arrives on the run loop (the main one unless
+// told otherwise), and exactly one of a request's two callbacks runs, once, unless the
+// request is cancelled or the client is destroyed first.
+//
+// A request succeeds only with an HTTP status of 200 to 299 and, while JSON decoding is
+// on, a media type among `jsonContentTypes()` and a body that decodes as JSON (an empty
+// body gives no object). Everything else fails with the client's own error (HttpError.h).
+// The client is used from the run loop's thread only.
+class HttpClient {
+ public:
+  using Success = std::function<void(const HttpReply& reply)>;
+  using Failure = std::function<void(const Error& error)>;
+
+  static constexpr std::size_t kDefaultMaximumReplySize = 16u * 1024u * 1024u;
+  static Duration defaultTimeout() { return seconds(30.0); }
+
+  struct Options {
+    // Watch the base address's host from creation on (the phone's client does).
+    bool monitorReachability = true;
+    // Where callbacks and reachability reports are delivered; null for the main run loop.
+    RunLoop* loop = nullptr;
+    // Decides reachability; empty for NetworkReachability::probeHost.
+    NetworkReachability::Probe reachabilityProbe;
+  };
+
+  explicit HttpClient(std::string baseUrl);
+  HttpClient(std::string baseUrl, Options options);
+  virtual ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  const std::string& baseUrl() const { return baseUrl_; }
+  // A full address ("scheme://...") unchanged; otherwise the base address, "/" and the path.
+  std::string urlForPath(const std::string& path) const;
+  static bool isFullAddress(const std::string& path);
+
+  // The header goes out with every later request; no value removes it. Names and values
+  // holding line breaks are refused (false), so no request can be split by a header.
+  bool setDefaultHeader(const std::string& name, std::optional<std::string> value);
+  std::optional<std::string> defaultHeader(const std::string& name) const;
+  const std::vector<std::pair<std::string, std::string>>& defaultHeaders() const { return headers_; }
+
+  void setDecodesJson(bool decodes) { decodesJson_ = decodes; }
+  bool decodesJson() const { return decodesJson_; }
+  // The media types decoded as JSON: application/json, text/json, text/javascript,
+  // text/plain, text/html.
+  static const std::vector<std::string>& jsonContentTypes();
+
+  void setTimeout(Duration timeout) { timeout_ = timeout; }
+  Duration timeout() const { return timeout_; }
+  void setMaximumReplySize(std::size_t bytes) { maximumReplySize_ = bytes; }
+  std::size_t maximumReplySize() const { return maximumReplySize_; }
+
+  // POST with the parameters form-encoded in UTF-8 as the body.
+  HttpTask post(const std::string& path, const Json& parameters, Success success, Failure failure);
+  // GET with the parameters appended to the address as a query string.
+  HttpTask get(const std::string& path, const Json& parameters, Success success, Failure failure);
+
+  NetworkReachability& reachability() { return *reachability_; }
+  const NetworkReachability& reachability() const { return *reachability_; }
+  NetworkReachabilityStatus networkReachabilityStatus() const { return reachability_->status(); }
+
+  // Requests whose callbacks have not run yet.
+  std::size_t pendingRequestCount() const;
+  // Cancels every pending request: none of their callbacks will run.
+  void cancelAllRequests();
+
+ private:
+  class Core;
+
+  HttpTask send(bool post, const std::string& path, const Json& parameters, Success success, Failure failure);
+
+  std::string baseUrl_;
+  RunLoop& loop_;
+  std::vector<std::pair<std::string, std::string>> headers_;
+  bool decodesJson_ = true;
+  Duration timeout_ = defaultTimeout();
+  std::size_t maximumReplySize_ = kDefaultMaximumReplySize;
+  std::shared_ptr<Core> core_;
+  std::unique_ptr<NetworkReachability> reachability_;
+};
+
+}  // namespace platform

@@ -1,0 +1,446 @@
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpError.h"
+#include "tests/support/FakeServer.h"
+
+namespace platform {
+namespace {
+
+using testsupport::FakeReply;
+using testsupport::FakeServer;
+using testsupport::RefusingPort;
+
+constexpr auto kWait = std::chrono::seconds(10);
+
+// What one request delivered, and on which thread.
+struct Delivery {
+  int successes = 0;
+  int failures = 0;
+  std::optional<HttpReply> reply;
+  std::optional<Error> error;
+  bool onMainThread = true;
+
+  bool done() const { return successes + failures > 0; }
+  HttpClient::Success success() {
+    return [this](const HttpReply& r) {
+      ++successes;
+      reply = r;
+      onMainThread = onMainThread && std::this_thread::get_id() == mainThread();
+    };
+  }
+  HttpClient::Failure failure() {
+    return [this](const Error& e) {
+      ++failures;
+      error = e;
+      onMainThread = onMainThread && std::this_thread::get_id() == mainThread();
+    };
+  }
+  static std::thread::id mainThread() {
+    static const std::thread::id id = std::this_thread::get_id();
+    return id;
+  }
+};
+
+bool waitFor(const Delivery& delivery) {
+  return RunLoop::main().runUntil([&] { return delivery.done(); }, kWait);
+}
+
+HttpClient::Options quietOptions() {
+  HttpClient::Options options;
+  options.monitorReachability = false;
+  return options;
+}
+
+class HttpClientTest : public testing::Test {
+ protected:
+  void SetUp() override { Delivery::mainThread(); }
+
+  // Posts to `path` and waits for the one callback.
+  Delivery post(HttpClient& client, const std::string& path, const Json& parameters = Json::object()) {
+    Delivery delivery;
+    client.post(path, parameters, delivery.success(), delivery.failure());
+    EXPECT_TRUE(waitFor(delivery));
+    // No second callback arrives later.
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(delivery.successes + delivery.failures, 1);
+    EXPECT_TRUE(delivery.onMainThread);
+    return delivery;
+  }
+
+  FakeServer server;
+  HttpClient client{server.baseUrl(), quietOptions()};
+};
+
+TEST_F(HttpClientTest, PostSendsAFormEncodedUtf8Body) {
+  server.reply("init", FakeReply::json({{"status", 0}}));
+  client.setDefaultHeader("Accept", "application/json");
+  Json parameters = Json::object();
+  parameters["tid"] = "t-1";
+  parameters["nickName"] = "小明 & co=+%";
+  parameters["points"] = 120;
+  const auto delivery = post(client, "init", parameters);
+
+  ASSERT_EQ(delivery.successes, 1);
+  EXPECT_EQ(*delivery.reply->json, (Json{{"status", 0}}));
+  const auto request = server.lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->method, "POST");
+  EXPECT_EQ(request->path, "/init");
+  EXPECT_EQ(request->header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+  EXPECT_EQ(request->header("Accept"), "application/json");
+  EXPECT_EQ(request->field("tid"), "t-1");
+  EXPECT_EQ(request->field("nickName"), "小明 & co=+%");
+  EXPECT_EQ(request->field("points"), "120");
+  EXPECT_EQ(request->form.size(), 3u);
+}
+
+TEST_F(HttpClientTest, GetSendsTheParametersAsAQueryString) {
+  server.reply("list", FakeReply::json(Json::array({1})));
+  Delivery delivery;
+  client.get("list", Json{{"mobile", "13800000000"}, {"q", "a b"}}, delivery.success(), delivery.failure());
+  ASSERT_TRUE(waitFor(delivery));
+  ASSERT_EQ(delivery.successes, 1);
+  const auto request = server.lastRequest();
+  EXPECT_EQ(request->method, "GET");
+  EXPECT_EQ(request->path, "/list");
+  EXPECT_EQ(request->target, "/list?mobile=13800000000&q=a%20b");
+  EXPECT_EQ(request->field("q"), "a b");
+  EXPECT_FALSE(request->header("Content-Type"));
+}
+
+TEST_F(HttpClientTest, AFullAddressIsUsedUnchanged) {
+  RefusingPort elsewhere;
+  HttpClient other(elsewhere.baseUrl(), quietOptions());
+  server.reply("/Zelvo/getmobleprodlist.shtml", FakeReply::json(Json::array()));
+  const auto delivery = post(other, server.url("/Zelvo/getmobleprodlist.shtml"), Json{{"mobile", "1"}});
+  EXPECT_EQ(delivery.successes, 1);
+  EXPECT_EQ(server.requestsTo("/Zelvo/getmobleprodlist.shtml").size(), 1u);
+}
+
+TEST(HttpClientAddressTest, PathsResolveAgainstTheBaseAddress) {
+  HttpClient client("http://api.example.com", quietOptions());
+  EXPECT_EQ(client.urlForPath("init"), "http://api.example.com/init");
+  EXPECT_EQ(client.urlForPath("/init"), "http://api.example.com/init");
+  EXPECT_EQ(client.urlForPath("a/b?c=d"), "http://api.example.com/a/b?c=d");
+  EXPECT_EQ(client.urlForPath("http://other.example.com/x"), "http://other.example.com/x");
+  EXPECT_EQ(client.urlForPath("HTTPS://other.example.com/x"), "HTTPS://other.example.com/x");
+  HttpClient slash("http://api.example.com/", quietOptions());
+  EXPECT_EQ(slash.urlForPath("init"), "http://api.example.com/init");
+  EXPECT_FALSE(HttpClient::isFullAddress("init"));
+  EXPECT_FALSE(HttpClient::isFullAddress("://x"));
+  EXPECT_FALSE(HttpClient::isFullAddress("a b://x"));
+  EXPECT_TRUE(HttpClient::isFullAddress("ftp://x"));
+}
+
+TEST_F(HttpClientTest, TheFiveJsonContentTypesDecode) {
+  for (const std::string type : {"application/json", "text/json", "text/javascript", "text/plain", "text/html",
+                                 "application/json; charset=utf-8", "Text/HTML; charset=GBK", "TEXT/PLAIN"}) {
+    server.reply("r", FakeReply::text(R"({"a":1})", type));
+    const auto delivery = post(client, "r");
+    ASSERT_EQ(delivery.successes, 1) << type;
+    EXPECT_EQ(*delivery.reply->json, (Json{{"a", 1}})) << type;
+    EXPECT_EQ(delivery.reply->contentType, type);
+    EXPECT_EQ(delivery.reply->statusCode, 200);
+  }
+}
+
+TEST_F(HttpClientTest, EveryStatusFrom200To299Succeeds) {
+  for (int status : {200, 201, 203, 299}) {
+    server.reply("r", FakeReply::text("[]", "application/json", status));
+    const auto delivery = post(client, "r");
+    EXPECT_EQ(delivery.successes, 1) << status;
+  }
+  server.reply("r", FakeReply::text("", "application/json", 204));
+  const auto noContent = post(client, "r");
+  ASSERT_EQ(noContent.successes, 1);
+  EXPECT_FALSE(noContent.reply->json);
+}
+
+TEST_F(HttpClientTest, AnEmptyBodyGivesNoObject) {
+  server.reply("r", FakeReply::text("", "text/html"));
+  const auto delivery = post(client, "r");
+  ASSERT_EQ(delivery.successes, 1);
+  EXPECT_FALSE(delivery.reply->json);
+}
+
+TEST_F(HttpClientTest, FailuresCarryTheClientsOwnErrors) {
+  const struct {
+    const char* name;
+    FakeReply reply;
+    HttpErrorCode code;
+  } cases[] = {
+      {"status 500", FakeReply::text(R"({"a":1})", "application/json", 500), HttpErrorCode::badServerResponse},
+      {"status 404", FakeReply::text("{}", "application/json", 404), HttpErrorCode::badServerResponse},
+      {"status 300", FakeReply::text("{}", "application/json", 300), HttpErrorCode::badServerResponse},
+      {"xml", FakeReply::text(R"({"a":1})", "application/xml"), HttpErrorCode::unacceptableContentType},
+      {"no content type", FakeReply::text(R"({"a":1})", ""), HttpErrorCode::unacceptableContentType},
+      {"not json", FakeReply::text("<html>hello</html>", "text/html"), HttpErrorCode::cannotDecodeReply},
+      {"cut json", FakeReply::text(R"({"a":)", "application/json"), HttpErrorCode::cannotDecodeReply},
+      {"invalid utf-8", FakeReply::text("{\"a\":\"\xFF\xFE\"}", "application/json"), HttpErrorCode::cannotDecodeReply},
+      {"deep", FakeReply::text(std::string(100000, '[') + std::string(100000, ']'), "application/json"),
+       HttpErrorCode::cannotDecodeReply},
+      {"overflow", FakeReply::text("[1e999]", "application/json"), HttpErrorCode::cannotDecodeReply},
+  };
+  for (const auto& c : cases) {
+    server.reply("r", c.reply);
+    const auto delivery = post(client, "r");
+    ASSERT_EQ(delivery.failures, 1) << c.name;
+    EXPECT_TRUE(isHttpError(*delivery.error, c.code)) << c.name << ": " << delivery.error->localizedDescription();
+    EXPECT_EQ(delivery.error->domain, kHttpErrorDomain);
+    ASSERT_TRUE(delivery.error->description) << c.name;
+    EXPECT_FALSE(delivery.error->description->empty());
+  }
+}
+
+TEST_F(HttpClientTest, TheStatusIsNamedInTheError) {
+  server.reply("r", FakeReply::text("{}", "application/json", 503));
+  const auto delivery = post(client, "r");
+  ASSERT_TRUE(delivery.error);
+  EXPECT_NE(delivery.error->localizedDescription().find("503"), std::string::npos);
+}
+
+TEST_F(HttpClientTest, WithDecodingOffTheRawBodyAndContentTypeArrive) {
+  client.setDecodesJson(false);
+  const std::string bytes("\x89PNG\r\n\x1a\n\0\xFF", 10);
+  server.reply("image.png", FakeReply::text(bytes, "image/png"));
+  const auto delivery = post(client, "image.png");
+  ASSERT_EQ(delivery.successes, 1);
+  EXPECT_EQ(delivery.reply->body, bytes);
+  EXPECT_EQ(delivery.reply->contentType, "image/png");
+  EXPECT_EQ(delivery.reply->mediaType, "image/png");
+  EXPECT_FALSE(delivery.reply->json);
+
+  server.reply("missing.png", FakeReply::text("", "image/png", 404));
+  const auto missing = post(client, "missing.png");
+  ASSERT_EQ(missing.failures, 1);
+  EXPECT_TRUE(isHttpError(*missing.error, HttpErrorCode::badServerResponse));
+}
+
+TEST_F(HttpClientTest, RepliesOverTheSizeBoundFail) {
+  client.setMaximumReplySize(1000);
+  for (bool chunked : {false, true}) {
+    FakeReply reply = FakeReply::text("[\"" + std::string(2000, 'x') + "\"]", "application/json");
+    reply.chunked = chunked;
+    server.reply("big", reply);
+    const auto delivery = post(client, "big");
+    ASSERT_EQ(delivery.failures, 1) << chunked;
+    EXPECT_TRUE(isHttpError(*delivery.error, HttpErrorCode::replyTooLarge)) << delivery.error->localizedDescription();
+  }
+  FakeReply exact = FakeReply::text(std::string(1000, ' '), "text/plain");
+  exact.body[0] = '0';
+  server.reply("exact", exact);
+  EXPECT_EQ(post(client, "exact").successes, 1);
+}
+
+TEST_F(HttpClientTest, TheDefaultBoundIs16MiB) {
+  EXPECT_EQ(client.maximumReplySize(), 16u * 1024u * 1024u);
+  FakeReply reply = FakeReply::text(std::string(16u * 1024u * 1024u + 1u, ' '), "application/json");
+  reply.chunked = true;
+  server.reply("huge", reply);
+  const auto delivery = post(client, "huge");
+  ASSERT_EQ(delivery.failures, 1);
+  EXPECT_TRUE(isHttpError(*delivery.error, HttpErrorCode::replyTooLarge));
+}
+
+TEST_F(HttpClientTest, AStallPastTheTimeOutFails) {
+  EXPECT_EQ(client.timeout(), seconds(30.0));
+  client.setTimeout(seconds(0.3));
+  FakeReply slow = FakeReply::json({{"a", 1}});
+  slow.delay = std::chrono::seconds(5);
+  server.reply("slow", slow);
+  const auto delivery = post(client, "slow");
+  ASSERT_EQ(delivery.failures, 1);
+  EXPECT_TRUE(isHttpError(*delivery.error, HttpErrorCode::timedOut)) << delivery.error->localizedDescription();
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionFails) {
+  RefusingPort refusing;
+  HttpClient nowhere(refusing.baseUrl(), quietOptions());
+  const auto delivery = post(nowhere, "init");
+  ASSERT_EQ(delivery.failures, 1);
+  EXPECT_TRUE(isHttpError(*delivery.error, HttpErrorCode::cannotConnectToHost))
+      << delivery.error->localizedDescription();
+}
+
+TEST_F(HttpClientTest, ADroppedConnectionFails) {
+  FakeReply dropped = FakeReply::json({{"a", std::string(100, 'x')}});
+  dropped.dropConnection = true;
+  server.reply("drop", dropped);
+  const auto delivery = post(client, "drop");
+  ASSERT_EQ(delivery.failures, 1);
+  EXPECT_TRUE(isHttpError(*delivery.error, HttpErrorCode::connectionLost)) << delivery.error->localizedDescription();
+}
+
+TEST_F(HttpClientTest, UnusableAddressesFail) {
+  for (const std::string path : {"ftp://127.0.0.1/x", "file:///etc/hostname"}) {
+    const auto delivery = post(client, path);
+    ASSERT_EQ(delivery.failures, 1) << path;
+    EXPECT_TRUE(isHttpError(*delivery.error, HttpErrorCode::badUrl)) << path;
+  }
+  HttpClient broken("not an address", quietOptions());
+  const auto delivery = post(broken, "init");
+  ASSERT_EQ(delivery.failures, 1);
+  EXPECT_EQ(delivery.error->domain, kHttpErrorDomain);
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowed) {
+  FakeReply moved = FakeReply::text("", "text/plain", 302);
+  moved.headers.emplace_back("Location", server.url("/there"));
+  server.reply("here", moved);
+  server.reply("there", FakeReply::json({{"ok", true}}));
+  const auto delivery = post(client, "here");
+  ASSERT_EQ(delivery.successes, 1);
+  EXPECT_EQ(*delivery.reply->json, (Json{{"ok", true}}));
+}
+
+TEST_F(HttpClientTest, RequestsRunConcurrently) {
+  FakeReply slow = FakeReply::json({{"which", "slow"}});
+  slow.delay = std::chrono::milliseconds(1500);
+  server.reply("slow", slow);
+  server.reply("fast", FakeReply::json({{"which", "fast"}}));
+  std::vector<std::string> order;
+  client.post("slow", {}, [&](const HttpReply&) { order.push_back("slow"); }, [&](const Error&) { order.push_back("slow failed"); });
+  ASSERT_TRUE(server.waitForRequestCount(1, kWait));
+  for (int i = 0; i < 3; ++i) {
+    client.post("fast", {}, [&](const HttpReply&) { order.push_back("fast"); }, [&](const Error&) { order.push_back("fast failed"); });
+  }
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, kWait));
+  EXPECT_EQ(order, (std::vector<std::string>{"fast", "fast", "fast", "slow"}));
+  EXPECT_EQ(client.pendingRequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ACancelledRequestCallsNothing) {
+  FakeReply slow = FakeReply::json({{"a", 1}});
+  slow.delay = std::chrono::seconds(5);
+  server.reply("slow", slow);
+  Delivery delivery;
+  const HttpTask task = client.post("slow", {}, delivery.success(), delivery.failure());
+  EXPECT_TRUE(task.isPending());
+  ASSERT_TRUE(server.waitForRequestCount(1, kWait));
+  task.cancel();
+  EXPECT_FALSE(task.isPending());
+  EXPECT_EQ(client.pendingRequestCount(), 0u);
+  task.cancel();  // twice is harmless
+
+  // The client goes on serving other requests.
+  server.reply("fast", FakeReply::json({{"b", 2}}));
+  const auto next = post(client, "fast");
+  EXPECT_EQ(next.successes, 1);
+  EXPECT_FALSE(delivery.done());
+}
+
+TEST_F(HttpClientTest, CancellingAfterTheReplyArrivedButBeforeDeliveryCallsNothing) {
+  server.reply("r", FakeReply::json({{"a", 1}}));
+  Delivery delivery;
+  const HttpTask task = client.post("r", {}, delivery.success(), delivery.failure());
+  ASSERT_TRUE(server.waitForRequestCount(1, kWait));
+  // Let the worker finish without running the main loop, then cancel.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  task.cancel();
+  RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_FALSE(delivery.done());
+}
+
+TEST_F(HttpClientTest, CancelAllRequests) {
+  FakeReply slow = FakeReply::json({{"a", 1}});
+  slow.delay = std::chrono::seconds(5);
+  server.reply("slow", slow);
+  Delivery first;
+  Delivery second;
+  client.post("slow", {}, first.success(), first.failure());
+  client.get("slow", {}, second.success(), second.failure());
+  EXPECT_EQ(client.pendingRequestCount(), 2u);
+  client.cancelAllRequests();
+  EXPECT_EQ(client.pendingRequestCount(), 0u);
+  RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_FALSE(first.done());
+  EXPECT_FALSE(second.done());
+}
+
+TEST_F(HttpClientTest, NothingIsDeliveredOnceTheClientIsGone) {
+  server.reply("r", FakeReply::json({{"a", 1}}));
+  FakeReply slow = FakeReply::json({{"a", 1}});
+  slow.delay = std::chrono::seconds(5);
+  server.reply("slow", slow);
+  Delivery finished;
+  Delivery running;
+  HttpTask task;
+  {
+    HttpClient shortLived(server.baseUrl());
+    shortLived.post("r", {}, finished.success(), finished.failure());
+    task = shortLived.post("slow", {}, running.success(), running.failure());
+    ASSERT_TRUE(server.waitForRequestCount(2, kWait));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  task.cancel();  // a handle outliving its client is harmless
+  EXPECT_FALSE(task.isPending());
+  RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_FALSE(finished.done());
+  EXPECT_FALSE(running.done());
+}
+
+TEST_F(HttpClientTest, ACallbackMayDestroyItsClient) {
+  server.reply("r", FakeReply::json({{"a", 1}}));
+  auto owned = std::make_unique<HttpClient>(server.baseUrl(), quietOptions());
+  bool called = false;
+  owned->post("r", {}, [&](const HttpReply&) { called = true; owned.reset(); }, [&](const Error&) { owned.reset(); });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return owned == nullptr; }, kWait));
+  EXPECT_TRUE(called);
+}
+
+TEST_F(HttpClientTest, DefaultHeaders) {
+  EXPECT_TRUE(client.setDefaultHeader("Accept", "application/json"));
+  EXPECT_TRUE(client.setDefaultHeader("accept", "*/*"));  // the same header
+  EXPECT_TRUE(client.setDefaultHeader("X-Trace", "1"));
+  EXPECT_EQ(client.defaultHeader("ACCEPT"), "*/*");
+  EXPECT_EQ(client.defaultHeaders().size(), 2u);
+  EXPECT_FALSE(client.setDefaultHeader("X-Bad", "a\r\nX-Injected: 1"));
+  EXPECT_FALSE(client.setDefaultHeader("X-Bad\r\nX", "1"));
+  EXPECT_FALSE(client.setDefaultHeader("", "1"));
+  EXPECT_FALSE(client.defaultHeader("X-Bad"));
+  // A default Content-Type never replaces the form's own.
+  EXPECT_TRUE(client.setDefaultHeader("Content-Type", "text/xml"));
+
+  server.reply("r", FakeReply::json(Json::object()));
+  post(client, "r", Json{{"a", "1"}});
+  auto request = server.lastRequest();
+  EXPECT_EQ(request->header("Accept"), "*/*");
+  EXPECT_EQ(request->header("X-Trace"), "1");
+  EXPECT_EQ(request->header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+  EXPECT_FALSE(request->header("X-Injected"));
+
+  EXPECT_TRUE(client.setDefaultHeader("X-Trace", std::nullopt));
+  post(client, "r");
+  EXPECT_FALSE(server.lastRequest()->header("X-Trace"));
+}
+
+TEST_F(HttpClientTest, JsonDecodingSwitch) {
+  EXPECT_TRUE(client.decodesJson());
+  EXPECT_EQ(HttpClient::jsonContentTypes().size(), 5u);
+  client.setDecodesJson(false);
+  server.reply("r", FakeReply::text("not json", "application/json"));
+  const auto delivery = post(client, "r");
+  ASSERT_EQ(delivery.successes, 1);
+  EXPECT_EQ(delivery.reply->body, "not json");
+}
+
+TEST_F(HttpClientTest, ManyRequestsAtOnce) {
+  constexpr int kRequests = 5;
+  server.reply("r", FakeReply::json({{"a", 1}}));
+  int successes = 0;
+  int failures = 0;
+  for (int i = 0; i < kRequests; ++i) {
+    client.post("r", Json{{"i", i}}, [&](const HttpReply&) { ++successes; }, [&](const Error&) { ++failures; });
+  }
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return successes + failures == kRequests; }, kWait));
+  EXPECT_EQ(successes, kRequests);
+  EXPECT_EQ(server.requestCount(), static_cast<std::size_t>(kRequests));
+}
+
+}  // namespace
+}  // namespace platform

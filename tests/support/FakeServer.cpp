@@ -1,0 +1,278 @@
+#include "tests/support/FakeServer.h"
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+namespace {
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Form decoding as servers do it: "+" is a blank, "%XY" a byte; a broken escape stays as is.
+std::string formDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      out.push_back(' ');
+    } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+void parseForm(std::string_view text, std::multimap<std::string, std::string>& into) {
+  while (!text.empty()) {
+    const auto amp = text.find('&');
+    const std::string_view pair = text.substr(0, amp);
+    text = amp == std::string_view::npos ? std::string_view() : text.substr(amp + 1);
+    if (pair.empty()) continue;
+    const auto equals = pair.find('=');
+    if (equals == std::string_view::npos) {
+      into.emplace(formDecode(pair), std::string());
+    } else {
+      into.emplace(formDecode(pair.substr(0, equals)), formDecode(pair.substr(equals + 1)));
+    }
+  }
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (equalsIgnoringCase(key, name)) return value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> RecordedRequest::field(const std::string& name) const {
+  const auto found = form.find(name);
+  if (found == form.end()) return std::nullopt;
+  return found->second;
+}
+
+FakeReply FakeReply::json(const platform::Json& value, int status) {
+  FakeReply reply;
+  reply.status = status;
+  reply.contentType = "application/json";
+  reply.body = value.dump();
+  return reply;
+}
+
+FakeReply FakeReply::text(std::string body, std::string contentType, int status) {
+  FakeReply reply;
+  reply.status = status;
+  reply.contentType = std::move(contentType);
+  reply.body = std::move(body);
+  return reply;
+}
+
+struct FakeServer::Impl {
+  httplib::Server server;
+  std::thread listener;
+};
+
+FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
+  fallback_ = FakeReply::text("not found", "text/plain", 404);
+  auto& server = impl_->server;
+  // One request per connection: the server answers "Connection: close", so stopping it
+  // never waits for a client's idle kept-alive connection.
+  server.set_keep_alive_max_count(1);
+  const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    recorded.path = request.path;
+    recorded.target = request.target;
+    for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
+    recorded.body = request.body;
+    const auto question = request.target.find('?');
+    if (question != std::string::npos) parseForm(std::string_view(request.target).substr(question + 1), recorded.form);
+    if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+      parseForm(request.body, recorded.form);
+    }
+    const std::string path = recorded.path;
+    record(std::move(recorded));
+
+    FakeReply reply = replyFor(path);
+    if (reply.delay.count() > 0 && !pause(reply.delay)) {
+      response.status = 503;
+      return;
+    }
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+    if (reply.dropConnection) {
+      auto body = std::make_shared<std::string>(std::move(reply.body));
+      response.set_content_provider(body->size() + 1, reply.contentType,
+                                    [body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                      sink.write(body->data(), body->size() / 2);
+                                      return false;  // closes the connection mid-reply
+                                    });
+    } else if (reply.chunked) {
+      auto body = std::make_shared<std::string>(std::move(reply.body));
+      response.set_chunked_content_provider(reply.contentType,
+                                            [body](std::size_t offset, httplib::DataSink& sink) {
+                                              constexpr std::size_t kChunk = 64 * 1024;
+                                              if (offset >= body->size()) {
+                                                sink.done();
+                                                return true;
+                                              }
+                                              const auto length = std::min(kChunk, body->size() - offset);
+                                              return sink.write(body->data() + offset, length);
+                                            });
+    } else {
+      response.set_content(reply.body, reply.contentType);
+    }
+  };
+  server.Get(".*", handle);
+  server.Post(".*", handle);
+
+  port_ = server.bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) throw std::runtime_error("fake server: cannot bind a port on 127.0.0.1");
+  impl_->listener = std::thread([&server] { server.listen_after_bind(); });
+  // stop() only reaches a server that is already running.
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeServer::~FakeServer() { stop(); }
+
+void FakeServer::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (impl_->listener.joinable()) {
+    impl_->server.stop();
+    impl_->listener.join();
+  }
+}
+
+std::string FakeServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::string FakeServer::url(const std::string& path) const { return baseUrl() + normalised(path); }
+
+std::string FakeServer::normalised(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  return "/" + path;
+}
+
+void FakeServer::reply(const std::string& path, FakeReply reply) { replySequence(path, {std::move(reply)}); }
+
+void FakeServer::replySequence(const std::string& path, std::vector<FakeReply> replies) {
+  std::lock_guard lock(mutex_);
+  const auto key = normalised(path);
+  replies_[key] = std::move(replies);
+  served_[key] = 0;
+}
+
+void FakeServer::setFallback(FakeReply reply) {
+  std::lock_guard lock(mutex_);
+  fallback_ = std::move(reply);
+}
+
+FakeReply FakeServer::replyFor(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  const auto found = replies_.find(path);
+  if (found == replies_.end() || found->second.empty()) return fallback_;
+  auto& index = served_[path];
+  const auto& replies = found->second;
+  const FakeReply& chosen = replies[std::min(index, replies.size() - 1)];
+  ++index;
+  return chosen;
+}
+
+void FakeServer::record(RecordedRequest request) {
+  {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(std::move(request));
+  }
+  changed_.notify_all();
+}
+
+bool FakeServer::pause(std::chrono::milliseconds delay) {
+  std::unique_lock lock(mutex_);
+  return !changed_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+std::vector<RecordedRequest> FakeServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<RecordedRequest> FakeServer::requestsTo(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  std::vector<RecordedRequest> matching;
+  const auto key = normalised(path);
+  for (const auto& request : requests_) {
+    if (request.path == key) matching.push_back(request);
+  }
+  return matching;
+}
+
+std::size_t FakeServer::requestCount() const {
+  std::lock_guard lock(mutex_);
+  return requests_.size();
+}
+
+std::optional<RecordedRequest> FakeServer::lastRequest() const {
+  std::lock_guard lock(mutex_);
+  if (requests_.empty()) return std::nullopt;
+  return requests_.back();
+}
+
+bool FakeServer::waitForRequestCount(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+}
+
+void FakeServer::clearRequests() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+RefusingPort::RefusingPort() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) throw std::runtime_error("refusing port: no socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof(address);
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(fd_);
+    throw std::runtime_error("refusing port: cannot bind");
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+RefusingPort::~RefusingPort() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string RefusingPort::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+}  // namespace testsupport
