@@ -175,13 +175,41 @@ std::string decodeHtmlEntities(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Gathers the text between tags, up to a bound, cutting only between characters.
+class TextCollector {
+ public:
+  void add(std::string_view raw) {
+    if (full_) return;
+    raw_ += raw;
+    raw_ += ' ';
+    if (raw_.size() > 4 * HtmlPage::maximumTextBytes) full_ = true;
+  }
+  std::string finish() const {
+    std::string text = collapseWhitespace(decodeHtmlEntities(raw_));
+    if (text.size() <= HtmlPage::maximumTextBytes) return text;
+    std::size_t cut = HtmlPage::maximumTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+  }
+
+ private:
+  std::string raw_;
+  bool full_ = false;
+};
+
+}  // namespace
+
 HtmlPage HtmlPage::parse(std::string_view html) {
   HtmlPage page;
+  TextCollector text;
   std::optional<HtmlLink> openLink;
   std::size_t linkTextStart = 0;
   std::size_t i = 0;
   while (i < html.size()) {
     const std::size_t open = html.find('<', i);
+    text.add(html.substr(i, (open == std::string_view::npos ? html.size() : open) - i));
     if (open == std::string_view::npos) break;
     if (html.substr(open, 4) == "<!--") {
       const std::size_t close = html.find("-->", open + 4);
@@ -192,6 +220,7 @@ HtmlPage HtmlPage::parse(std::string_view html) {
                            (std::isalpha(static_cast<unsigned char>(html[open + 1])) || html[open + 1] == '/' ||
                             html[open + 1] == '!' || html[open + 1] == '?');
     if (!startsTag) {
+      text.add("<");
       i = open + 1;
       continue;
     }
@@ -224,6 +253,7 @@ HtmlPage HtmlPage::parse(std::string_view html) {
     openLink->text = textWithoutTags(html.substr(std::min(linkTextStart, html.size())));
     if (page.links.size() < maximumLinks) page.links.push_back(std::move(*openLink));
   }
+  page.text = text.finish();
   return page;
 }
 

@@ -17,9 +17,11 @@ struct HtmlLink {
 struct HtmlPage {
   std::optional<std::string> title;  // the first <title>, whitespace collapsed
   std::vector<HtmlLink> links;       // every <a> with an href, in page order
+  std::string text;                  // the page's visible text, whitespace collapsed, cut short
 
-  // The most links kept of one page: a hostile page cannot make the view hoard memory.
+  // The most links and text kept of one page: a hostile page cannot make the view hoard memory.
   static constexpr std::size_t maximumLinks = 1000;
+  static constexpr std::size_t maximumTextBytes = 4096;
 
   // Reads any text without failing: comments, scripts and styles are skipped, unclosed
   // tags and quotes end at the end of the text, unknown entities stay as written.

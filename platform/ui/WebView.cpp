@@ -1,0 +1,167 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+
+namespace platform {
+namespace {
+
+Error cancelledError() { return Error{WebView::errorDomain, WebView::cancelledErrorCode, "cancelled"}; }
+
+}  // namespace
+
+WebView::WebView(Rect frame) : View(frame) {
+  scrollView_ = ScrollView::make(Rect(Point{}, frame.size));
+  addSubview(scrollView_);
+}
+
+WebView::~WebView() = default;
+
+HttpClient& WebView::client() {
+  if (!client_) {
+    HttpClient::Options options;
+    options.monitorReachability = false;
+    client_ = std::make_unique<HttpClient>("", options);
+    client_->setDecodesJson(false);
+  }
+  return *client_;
+}
+
+void WebView::cancelSilently() {
+  if (!loading_) return;
+  loading_->task.cancel();
+  loading_.reset();
+  request_ = pageRequest_;
+}
+
+void WebView::loadRequest(const URLRequest& request) { start(request, WebViewNavigationType::Other, std::nullopt); }
+
+void WebView::start(URLRequest request, WebViewNavigationType type, std::optional<std::size_t> historyIndex) {
+  auto self = shared_from_this();
+  if (auto listener = delegate(); listener && !listener->shouldStartLoadWithRequest(*this, request, type)) return;
+  cancelSilently();
+  request_ = request;
+  const std::uint64_t id = nextLoadId_++;
+  loading_ = Load{id, request, type, historyIndex, HttpTask{}};
+
+  std::weak_ptr<View> weak = weak_from_this();
+  RunLoop::main().post([weak, id] {
+    auto view = std::static_pointer_cast<WebView>(weak.lock());
+    if (!view || !view->loading_ || view->loading_->id != id) return;
+    if (auto listener = view->delegate()) listener->webViewDidStartLoad(*view);
+  });
+
+  const double timeout = request.timeoutInterval > 0 ? request.timeoutInterval : URLRequest::defaultTimeoutInterval;
+  client().setTimeout(seconds(timeout));
+  loading_->task = client().get(
+      request.url, Json::object(),
+      [weak, id](const HttpReply& reply) {
+        if (auto view = std::static_pointer_cast<WebView>(weak.lock())) view->finish(id, reply.url, reply.body);
+      },
+      [weak, id](const Error& error) {
+        if (auto view = std::static_pointer_cast<WebView>(weak.lock())) view->fail(id, error);
+      });
+}
+
+void WebView::finish(std::uint64_t id, const std::string& url, const std::string& body) {
+  if (!loading_ || loading_->id != id) return;
+  auto self = shared_from_this();
+  const Load load = std::move(*loading_);
+  loading_.reset();
+  page_ = HtmlPage::parse(body);
+  pageURL_ = url;
+  request_ = load.request;
+  pageRequest_ = load.request;
+  scrollView_->setContentOffset(Point{});
+  WebHistory::Item item{url, page_.title};
+  switch (load.type) {
+    case WebViewNavigationType::BackForward:
+      if (load.historyIndex && history_.moveTo(*load.historyIndex)) {
+        history_.replaceCurrent(std::move(item));
+      } else {
+        history_.push(std::move(item));
+      }
+      break;
+    case WebViewNavigationType::Reload:
+      history_.replaceCurrent(std::move(item));
+      break;
+    default:
+      history_.push(std::move(item));
+      break;
+  }
+  if (auto listener = delegate()) listener->webViewDidFinishLoad(*this);
+}
+
+void WebView::fail(std::uint64_t id, const Error& error) {
+  if (!loading_ || loading_->id != id) return;
+  auto self = shared_from_this();
+  loading_.reset();
+  request_ = pageRequest_;
+  if (auto listener = delegate()) listener->didFailLoadWithError(*this, error);
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
+  auto self = shared_from_this();
+  const URLRequest request = URLRequest::requestWithURL(baseURL);
+  if (auto listener = delegate(); listener && !listener->shouldStartLoadWithRequest(*this, request, WebViewNavigationType::Other)) {
+    return;
+  }
+  cancelSilently();
+  const std::uint64_t id = nextLoadId_++;
+  loading_ = Load{id, request, WebViewNavigationType::Other, std::nullopt, HttpTask{}};
+  request_ = request;
+  std::weak_ptr<View> weak = weak_from_this();
+  RunLoop::main().post([weak, id, html, baseURL] {
+    auto view = std::static_pointer_cast<WebView>(weak.lock());
+    if (!view || !view->loading_ || view->loading_->id != id) return;
+    if (auto listener = view->delegate()) listener->webViewDidStartLoad(*view);
+    view->finish(id, baseURL, html);
+  });
+}
+
+bool WebView::followLink(std::size_t index) {
+  if (index >= page_.links.size() || !pageURL_) return false;
+  const std::string target = resolveURL(*pageURL_, page_.links[index].href);
+  if (target.empty()) return false;
+  const double timeout = request_ ? request_->timeoutInterval : URLRequest::defaultTimeoutInterval;
+  const auto policy = request_ ? request_->cachePolicy : URLRequestCachePolicy::UseProtocolCachePolicy;
+  start(URLRequest::requestWithURL(target, policy, timeout), WebViewNavigationType::LinkClicked, std::nullopt);
+  return true;
+}
+
+void WebView::reload() {
+  const WebHistory::Item* current = history_.currentItem();
+  if (current == nullptr) {
+    if (request_) start(*request_, WebViewNavigationType::Reload, std::nullopt);
+    return;
+  }
+  URLRequest request = request_.value_or(URLRequest{});
+  request.url = current->url;
+  request.cachePolicy = URLRequestCachePolicy::ReloadIgnoringLocalCacheData;
+  start(request, WebViewNavigationType::Reload, history_.currentIndex());
+}
+
+void WebView::stopLoading() {
+  if (!loading_) return;
+  auto self = shared_from_this();
+  cancelSilently();
+  if (auto listener = delegate()) listener->didFailLoadWithError(*this, cancelledError());
+}
+
+void WebView::goBack() {
+  const WebHistory::Item* item = history_.backItem();
+  if (item == nullptr) return;
+  URLRequest request = request_.value_or(URLRequest{});
+  request.url = item->url;
+  start(request, WebViewNavigationType::BackForward, *history_.currentIndex() - 1);
+}
+
+void WebView::goForward() {
+  const WebHistory::Item* item = history_.forwardItem();
+  if (item == nullptr) return;
+  URLRequest request = request_.value_or(URLRequest{});
+  request.url = item->url;
+  start(request, WebViewNavigationType::BackForward, *history_.currentIndex() + 1);
+}
+
+}  // namespace platform

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/HtmlPage.h"
+#include "platform/ui/WebHistory.h"
+#include "platform/ui/WebView.h"
+#include "tests/support/FakeServer.h"
+#include "tests/ui/UiTest.h"
+
+namespace platform {
+namespace {
+
+using testsupport::FakeReply;
+using testsupport::FakeServer;
+using test::UiTest;
+
+class RecordingWebDelegate : public WebViewDelegate {
+ public:
+  std::vector<std::string> events;
+  std::vector<Error> errors;
+  std::vector<std::string> refused;
+
+  bool shouldStartLoadWithRequest(WebView&, const URLRequest& request, WebViewNavigationType) override {
+    if (!refused.empty() && request.url.find(refused.front()) != std::string::npos) return false;
+    return true;
+  }
+  void webViewDidStartLoad(WebView&) override { events.push_back("start"); }
+  void webViewDidFinishLoad(WebView& view) override { events.push_back("finish " + view.page().title.value_or("-")); }
+  void didFailLoadWithError(WebView&, const Error& error) override {
+    events.push_back("fail");
+    errors.push_back(error);
+  }
+};
+
+class WebViewTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    html("/a", "<html><head><title>Page A</title></head><body>"
+               "<a href=\"/b\">to B</a> <a href='c'>to C</a></body></html>");
+    html("/b", "<html><title>Page B</title><a href=\"/a\">back to A</a></html>");
+    html("/c", "<title>Page C</title>");
+    view = WebView::make(Rect(0, 0, 320, 436));
+    delegate = std::make_shared<RecordingWebDelegate>();
+    view->setDelegate(delegate);
+  }
+
+  void html(const std::string& path, const std::string& body, std::chrono::milliseconds delay = {}) {
+    auto reply = FakeReply::text(body, "text/html; charset=utf-8");
+    reply.delay = delay;
+    server.reply(path, reply);
+  }
+  // Runs the main loop (real time, manual clock) until the view has no load under way.
+  void settle() {
+    ASSERT_TRUE(RunLoop::main().runUntil([this] { return !view->isLoading(); }, seconds(10.0)));
+    RunLoop::main().pump();
+  }
+  void open(const std::string& path) {
+    view->loadRequest(URLRequest::requestWithURL(server.url(path), URLRequestCachePolicy::UseProtocolCachePolicy, 10));
+    settle();
+  }
+  std::string title() const { return view->page().title.value_or("-"); }
+
+  FakeServer server;
+  std::shared_ptr<WebView> view;
+  std::shared_ptr<RecordingWebDelegate> delegate;
+};
+
+TEST_F(WebViewTest, LoadsAPageAndKeepsItsTitleAndLinks) {
+  open("/a");
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish Page A"}));
+  EXPECT_EQ(title(), "Page A");
+  ASSERT_EQ(view->page().links.size(), 2u);
+  EXPECT_EQ(view->page().links[0], (HtmlLink{"/b", "to B"}));
+  EXPECT_EQ(view->page().links[1], (HtmlLink{"c", "to C"}));
+  EXPECT_EQ(view->pageURL(), server.url("/a"));
+  EXPECT_EQ(view->request()->timeoutInterval, 10);
+  EXPECT_FALSE(view->canGoBack());
+  EXPECT_FALSE(view->canGoForward());
+}
+
+TEST_F(WebViewTest, TheStartIsHeardOnTheRunLoopNotDuringTheCall) {
+  view->loadRequest(URLRequest::requestWithURL(server.url("/a")));
+  EXPECT_TRUE(view->isLoading());
+  EXPECT_TRUE(delegate->events.empty());
+  settle();
+  EXPECT_EQ(delegate->events.front(), "start");
+}
+
+TEST_F(WebViewTest, BackAndForwardThroughTheHistory) {
+  open("/a");
+  ASSERT_TRUE(view->followLink(0));  // /b
+  settle();
+  EXPECT_EQ(title(), "Page B");
+  EXPECT_TRUE(view->canGoBack());
+  EXPECT_FALSE(view->canGoForward());
+
+  view->goBack();
+  settle();
+  EXPECT_EQ(title(), "Page A");
+  EXPECT_FALSE(view->canGoBack());
+  EXPECT_TRUE(view->canGoForward());
+
+  view->goForward();
+  settle();
+  EXPECT_EQ(title(), "Page B");
+  EXPECT_TRUE(view->canGoBack());
+  EXPECT_FALSE(view->canGoForward());
+
+  // A new page from the middle of the history drops what lay ahead.
+  view->goBack();
+  settle();
+  ASSERT_TRUE(view->followLink(1));  // relative "c" from /a
+  settle();
+  EXPECT_EQ(title(), "Page C");
+  EXPECT_EQ(view->pageURL(), server.url("/c"));
+  EXPECT_FALSE(view->canGoForward());
+  ASSERT_EQ(view->history().items().size(), 2u);
+  EXPECT_EQ(view->history().items()[0].title, "Page A");
+}
+
+TEST_F(WebViewTest, AFailedLoadLeavesPageAndHistoryAsTheyWere) {
+  open("/a");
+  view->loadRequest(URLRequest::requestWithURL(server.url("/missing")));
+  settle();
+  EXPECT_EQ(delegate->events.back(), "fail");
+  EXPECT_EQ(title(), "Page A");
+  EXPECT_EQ(view->pageURL(), server.url("/a"));
+  EXPECT_FALSE(view->canGoBack());
+  EXPECT_EQ(view->request()->url, server.url("/a"));
+}
+
+TEST_F(WebViewTest, AnAddressThatCannotLoadFailsOnTheRunLoop) {
+  view->loadRequest(URLRequest::requestWithURL("(null)?id=(null)&uid=(null)"));
+  EXPECT_TRUE(delegate->events.empty());
+  settle();
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail"}));
+  EXPECT_FALSE(view->pageURL().has_value());
+}
+
+TEST_F(WebViewTest, TheTimeOutOfTheRequestApplies) {
+  html("/slow", "<title>Slow</title>", std::chrono::milliseconds(3000));
+  view->loadRequest(URLRequest::requestWithURL(server.url("/slow"), URLRequestCachePolicy::UseProtocolCachePolicy, 0.2));
+  settle();
+  EXPECT_EQ(delegate->events.back(), "fail");
+  ASSERT_FALSE(delegate->errors.empty());
+}
+
+TEST_F(WebViewTest, StopLoadingReportsACancelAndANewLoadReplacesTheOldSilently) {
+  html("/slow", "<title>Slow</title>", std::chrono::milliseconds(500));
+  view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
+  view->stopLoading();
+  EXPECT_FALSE(view->isLoading());
+  ASSERT_EQ(delegate->errors.size(), 1u);
+  EXPECT_EQ(delegate->errors[0].code, WebView::cancelledErrorCode);
+  RunLoop::main().pump();
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"fail"})) << "a stopped load is never heard of again";
+
+  delegate->events.clear();
+  view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
+  view->loadRequest(URLRequest::requestWithURL(server.url("/b")));
+  settle();
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish Page B"}));
+}
+
+TEST_F(WebViewTest, ReloadFetchesTheCurrentPageAgainWithoutANewEntry) {
+  open("/a");
+  html("/a", "<title>Page A again</title>");
+  view->reload();
+  settle();
+  EXPECT_EQ(title(), "Page A again");
+  EXPECT_EQ(server.requestsTo("/a").size(), 2u);
+  EXPECT_EQ(view->history().items().size(), 1u);
+  EXPECT_EQ(view->history().currentItem()->title, "Page A again");
+}
+
+TEST_F(WebViewTest, TheDelegateMayRefuseALoad) {
+  delegate->refused = {"/b"};
+  open("/a");
+  ASSERT_TRUE(view->followLink(0));
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(title(), "Page A");
+}
+
+TEST_F(WebViewTest, LinksThatAreNotWebAddressesAreNotFollowed) {
+  view->loadHTMLString("<a href='javascript:void(0)'>js</a><a href='mailto:x@y'>mail</a>", server.url("/page"));
+  settle();
+  EXPECT_FALSE(view->followLink(0));
+  EXPECT_FALSE(view->followLink(1));
+  EXPECT_FALSE(view->followLink(2));
+}
+
+TEST_F(WebViewTest, ItsOnlyChildIsTheScrollViewThatCanStopBouncing) {
+  ASSERT_EQ(view->subviews().size(), 1u);
+  auto scroll = std::dynamic_pointer_cast<ScrollView>(view->subviews()[0]);
+  ASSERT_NE(scroll, nullptr);
+  scroll->setBounces(false);
+  EXPECT_FALSE(view->scrollView()->bounces());
+}
+
+TEST_F(WebViewTest, AViewGoneBeforeItsReplyHearsNothing) {
+  html("/slow", "<title>Slow</title>", std::chrono::milliseconds(100));
+  view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
+  view.reset();
+  RunLoop::main().runUntil([] { return false; }, seconds(0.3));
+  EXPECT_TRUE(delegate->events.empty());
+}
+
+TEST(ResolveUrlTest, ResolvesAgainstThePage) {
+  const std::string base = "http://example.com/dir/page.html?x=1";
+  EXPECT_EQ(resolveURL(base, "other.html"), "http://example.com/dir/other.html");
+  EXPECT_EQ(resolveURL(base, "../up"), "http://example.com/up");
+  EXPECT_EQ(resolveURL(base, "/root"), "http://example.com/root");
+  EXPECT_EQ(resolveURL(base, "?y=2"), "http://example.com/dir/page.html?y=2");
+  EXPECT_EQ(resolveURL(base, "//cdn.example.com/a"), "http://cdn.example.com/a");
+  EXPECT_EQ(resolveURL(base, "https://secure.example.com/"), "https://secure.example.com/");
+  EXPECT_EQ(resolveURL(base, "ftp://files.example.com/"), "");
+  EXPECT_EQ(resolveURL("not a url", "relative"), "");
+}
+
+TEST(HtmlPageTest, TitleLinksAndTextOfAnOrdinaryPage) {
+  const auto page = HtmlPage::parse(
+      "<!DOCTYPE html><HTML><HEAD><TITLE>\n  活动 &amp; 说明 </TITLE>"
+      "<script>var s = '<a href=\"/no\">';</script><style>a{}</style></HEAD>"
+      "<BODY><!-- <a href='/hidden'>x</a> --><p>第一段</p>"
+      "<A HREF = \"/one?a=1&amp;b=2\" class=x><b>一</b> two</A>"
+      "<a name=anchor>no href</a><a href=/bare>bare</a></BODY></HTML>");
+  EXPECT_EQ(page.title, "活动 & 说明");
+  ASSERT_EQ(page.links.size(), 2u);
+  EXPECT_EQ(page.links[0], (HtmlLink{"/one?a=1&b=2", "一 two"}));
+  EXPECT_EQ(page.links[1], (HtmlLink{"/bare", "bare"}));
+  EXPECT_EQ(page.text, "第一段 一 two no href bare");
+}
+
+TEST(HtmlPageTest, BrokenMarkupEndsAtTheEndOfTheText) {
+  const char* inputs[] = {"<title>open", "<a href=\"never closed", "<a href='x'>open link", "<", "a < b > c",
+                          "<!-- open comment", "<script>no end", "&#xFFFFFFFF; &#0; &#55296; &bogus; &#12345678901;",
+                          "<a href=x><a href=y>two</a>", ""};
+  for (const char* input : inputs) {
+    const auto page = HtmlPage::parse(input);
+    (void)page;
+  }
+  EXPECT_EQ(HtmlPage::parse("<title>open").title, "open");
+  EXPECT_EQ(HtmlPage::parse("<a href='x'>open link").links.size(), 1u);
+  EXPECT_EQ(HtmlPage::parse("<a href=x><a href=y>two</a>").links.size(), 2u);
+  EXPECT_EQ(HtmlPage::parse("a < b > c").text, "a < b > c");
+  EXPECT_EQ(decodeHtmlEntities("&#x4E2D;&#25991; &lt;&gt; &#0; &#55296; &bogus;"), "中文 <> \uFFFD \uFFFD &bogus;");
+}
+
+TEST(HtmlPageTest, AHostilePageIsBounded) {
+  std::string html;
+  for (int i = 0; i < 5000; ++i) html += "<a href='/" + std::to_string(i) + "'>link text</a>";
+  const auto page = HtmlPage::parse(html);
+  EXPECT_EQ(page.links.size(), HtmlPage::maximumLinks);
+  EXPECT_LE(page.text.size(), HtmlPage::maximumTextBytes);
+  const auto chinese = HtmlPage::parse(std::string(3000, ' ') + [] {
+    std::string s;
+    for (int i = 0; i < 3000; ++i) s += "中";
+    return s;
+  }());
+  EXPECT_LE(chinese.text.size(), HtmlPage::maximumTextBytes);
+  EXPECT_EQ(chinese.text.size() % 3, 0u) << "cut between characters";
+}
+
+TEST(WebHistoryTest, PushBackForwardAndCapacity) {
+  WebHistory history;
+  EXPECT_EQ(history.currentItem(), nullptr);
+  EXPECT_FALSE(history.canGoBack());
+  history.push({"a", "A"});
+  history.push({"b", "B"});
+  history.push({"c", "C"});
+  ASSERT_TRUE(history.moveTo(0));
+  EXPECT_TRUE(history.canGoForward());
+  EXPECT_EQ(history.forwardItem()->url, "b");
+  history.push({"d", "D"});
+  EXPECT_EQ(history.items().size(), 2u);
+  EXPECT_FALSE(history.canGoForward());
+  EXPECT_FALSE(history.moveTo(5));
+  for (int i = 0; i < 150; ++i) history.push({std::to_string(i), std::nullopt});
+  EXPECT_EQ(history.items().size(), WebHistory::capacity);
+  EXPECT_EQ(history.currentItem()->url, "149");
+  EXPECT_EQ(*history.currentIndex(), WebHistory::capacity - 1);
+}
+
+}  // namespace
+}  // namespace platform
