@@ -1,7 +1,10 @@
 #include "core/Addition.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include <openssl/evp.h>
@@ -12,6 +15,7 @@
 
 #include "core/UserInfo.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/DisplayWidth.h"
 
 namespace ombrix {
 
@@ -65,6 +69,59 @@ bool isWhitespaceOrNewline(UChar32 c) {
   if (c == 0x09 || (c >= 0x0A && c <= 0x0D) || c == 0x85) return true;
   const auto type = static_cast<UCharCategory>(u_charType(c));
   return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+struct TextSize {
+  double width = 0;
+  double height = 0;
+};
+
+// The height from one line to the next: the font's ascent and descent and one point of
+// leading.
+double lineStep(const platform::Font& font) {
+  return static_cast<double>(font.ascender()) - static_cast<double>(font.descender()) + 1.0;
+}
+
+// One terminal column is half an em: Latin letters take half the point size, Chinese
+// characters the whole of it.
+double advance(char32_t character, const platform::Font& font) {
+  return platform::displayWidth(character) * static_cast<double>(font.pointSize) / 2.0;
+}
+
+// The text laid out in lines no wider than `maxWidth`, each holding at least one character;
+// a line break always ends a line, and a final line break adds no empty line.
+TextSize measure(const std::string& text, const platform::Font& font, double maxWidth) {
+  const std::u32string characters = platform::decodeUtf8(text);
+  if (characters.empty()) return {};
+  long lines = 1;
+  double widest = 0;
+  double current = 0;
+  bool lineHasCharacters = false;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const char32_t c = characters[i];
+    if (c == U'\n') {
+      if (i + 1 < characters.size()) ++lines;
+      current = 0;
+      lineHasCharacters = false;
+      continue;
+    }
+    const double width = advance(c, font);
+    if (lineHasCharacters && current + width > maxWidth) {
+      ++lines;
+      current = 0;
+    }
+    current += width;
+    lineHasCharacters = true;
+    widest = std::max(widest, current);
+  }
+  return {std::ceil(widest), std::ceil(static_cast<double>(lines) * lineStep(font))};
+}
+
+// Sizes as the platform's float, held within its range whatever the font's size.
+platform::Float toFloat(double value) {
+  constexpr double largest = std::numeric_limits<platform::Float>::max();
+  if (!(value >= 0)) return 0;
+  return static_cast<platform::Float>(std::min(value, largest));
 }
 
 }  // namespace
@@ -137,6 +194,28 @@ std::optional<std::string> MD5withSalt(const std::optional<std::string>& text) {
     hex.push_back(kHex[digest[i] & 0x0F]);
   }
   return hex;
+}
+
+}  // namespace ombrix
+
+namespace ombrix {
+
+long numberOfLinesWithFont(const std::optional<std::string>& text, const platform::Font& font, int withLineWidth) {
+  if (!text) return 0;
+  const double divisor = lineStep(font);
+  if (!(divisor > 0)) return 0;
+  const double lines = std::trunc(measure(*text, font, withLineWidth).height / divisor);
+  return lines >= 0 && lines < static_cast<double>(std::numeric_limits<long>::max()) ? static_cast<long>(lines) : 0;
+}
+
+platform::Float heightWithFont(const std::optional<std::string>& text, const platform::Font& font, int withLineWidth) {
+  if (!text) return 0;
+  return toFloat(measure(*text, font, withLineWidth).height);
+}
+
+platform::Float widthWithFont(const std::optional<std::string>& text, const platform::Font& font) {
+  if (!text) return 0;
+  return toFloat(measure(*text, font, std::numeric_limits<double>::infinity()).width);
 }
 
 }  // namespace ombrix

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/Geometry.h"
+
 namespace ombrix {
 
 // Text operations used by the account record, the server calls and the forms. The text is
@@ -29,5 +31,14 @@ bool hasContent(const std::optional<std::string>& text);
 // The exchange digest that signs a one-time key: the lowercase hexadecimal MD5 of the
 // current balance, the text and the app's digest salt. Computed afresh at every call.
 std::optional<std::string> MD5withSalt(const std::optional<std::string>& text);
+
+// Text measuring with the font's metrics, lines wrapped at `withLineWidth` points (a line
+// holds at least one character) and at line breaks. Heights and widths are whole points.
+// The number of lines the wrapped text takes, by the font's ascent plus descent plus one.
+long numberOfLinesWithFont(const std::optional<std::string>& text, const platform::Font& font, int withLineWidth);
+// The height of the wrapped text.
+platform::Float heightWithFont(const std::optional<std::string>& text, const platform::Font& font, int withLineWidth);
+// The width of the text on one unbounded line (the widest line when it holds line breaks).
+platform::Float widthWithFont(const std::optional<std::string>& text, const platform::Font& font);
 
 }  // namespace ombrix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -246,6 +247,63 @@ TEST_F(DigestTest, DependsOnTheBalanceAndIsStable) {
 }
 
 TEST_F(DigestTest, AbsentTextHasNoDigest) { EXPECT_FALSE(MD5withSalt(std::nullopt)); }
+
+TEST(TextMeasureTest, LinesHeightsAndWidths) {
+  // 10 points: ascent 8, descent 2, so 11 points from line to line; a Latin letter is
+  // 5 points wide, a Chinese character 10.
+  const auto font = platform::Font::systemFont(10);
+  struct Case {
+    Text text;
+    int lineWidth;
+    long lines;
+    platform::Float height;
+    platform::Float width;
+  };
+  const std::vector<Case> cases = {
+      {"", 100, 0, 0, 0},
+      {std::nullopt, 100, 0, 0, 0},
+      {"abcd", 100, 1, 11, 20},
+      {"abcd", 10, 2, 22, 20},
+      {"abcde", 10, 3, 33, 25},
+      {"中文字", 15, 3, 33, 30},
+      {"中文字", 20, 2, 22, 30},
+      {"abc", 0, 3, 33, 15},
+      {"abc", -5, 3, 33, 15},
+      {"a\nb", 100, 2, 22, 5},
+      {"a\n", 100, 1, 11, 5},
+      {"ab\nabcd", 100, 2, 22, 20},
+      {"\n\n", 100, 2, 22, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(describe(c.text) + " in " + std::to_string(c.lineWidth));
+    EXPECT_EQ(numberOfLinesWithFont(c.text, font, c.lineWidth), c.lines);
+    EXPECT_FLOAT_EQ(heightWithFont(c.text, font, c.lineWidth), c.height);
+    EXPECT_FLOAT_EQ(widthWithFont(c.text, font), c.width);
+  }
+}
+
+TEST(TextMeasureTest, LineCountHoldsForFractionalMetrics) {
+  for (const float size : {12.0f, 13.5f, 14.0f, 17.0f}) {
+    SCOPED_TRACE(size);
+    const auto font = platform::Font::boldSystemFont(size);
+    for (long lines = 1; lines <= 60; ++lines) {
+      std::string text;
+      for (long i = 0; i < lines; ++i) text += "x\n";
+      EXPECT_EQ(numberOfLinesWithFont(text, font, 320), lines);
+    }
+  }
+}
+
+TEST(TextMeasureTest, AbsurdFontsGiveNoCrash) {
+  const std::string text(1000, 'x');
+  for (const float size : {0.0f, -10.0f, 3.0e38f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(size);
+    const auto font = platform::Font::systemFont(size);
+    EXPECT_GE(numberOfLinesWithFont(text, font, 100), 0);
+    EXPECT_GE(heightWithFont(text, font, 100), 0);
+    EXPECT_GE(widthWithFont(text, font), 0);
+  }
+}
 
 }  // namespace
 }  // namespace ombrix
