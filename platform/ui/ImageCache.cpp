@@ -1,0 +1,114 @@
+#include "platform/ui/ImageCache.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/foundation/SystemLog.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uintmax_t largestCachedFile = 32ull * 1024 * 1024;
+
+// FNV-1a: a stable file name for an address; the address inside the file settles clashes.
+std::string hashName(const std::string& text) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;
+  }
+  std::array<char, 17> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%016llx", static_cast<unsigned long long>(hash));
+  return buffer.data();
+}
+
+}  // namespace
+
+ImageCache::ImageCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::filesystem::path ImageCache::fileForURL(const std::string& url) const { return folder_ / hashName(url); }
+
+ImagePtr ImageCache::imageFromMemory(const std::string& url) const {
+  auto found = memory_.find(url);
+  return found == memory_.end() ? nullptr : found->second;
+}
+
+void ImageCache::remember(const std::string& url, const ImagePtr& image) {
+  if (memory_.count(url) == 0) {
+    order_.push_back(url);
+    while (order_.size() > memoryCapacity) {
+      memory_.erase(order_.front());
+      order_.pop_front();
+    }
+  }
+  memory_[url] = image;
+}
+
+ImagePtr ImageCache::imageForURL(const std::string& url) {
+  if (auto image = imageFromMemory(url)) return image;
+  const auto file = fileForURL(url);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+  const auto size = std::filesystem::file_size(file, error);
+  ImagePtr image;
+  if (!error && size <= largestCachedFile) {
+    std::ifstream in(file, std::ios::binary);
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto newline = contents.find('\n');
+    if (in.good() || in.eof()) {
+      if (newline != std::string::npos && contents.compare(0, newline, url) == 0) {
+        image = Image::fromData(contents.substr(newline + 1), url);
+      }
+    }
+  }
+  if (!image) {
+    // Another address's file, a torn write or junk: drop it so the next load refills it.
+    std::filesystem::remove(file, error);
+    return nullptr;
+  }
+  remember(url, image);
+  return image;
+}
+
+void ImageCache::store(const std::string& url, const ImagePtr& image, const std::string& bytes) {
+  remember(url, image);
+  std::error_code error;
+  std::filesystem::create_directories(folder_, error);
+  const auto file = fileForURL(url);
+  const auto temporary = file.string() + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << url << '\n';
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      SystemLog::log("ImageCache", "could not write the cached image of " + url);
+      out.close();
+      std::filesystem::remove(temporary, error);
+      return;
+    }
+  }
+  std::filesystem::rename(temporary, file, error);
+  if (error) {
+    SystemLog::log("ImageCache", "could not keep the cached image of " + url + ": " + error.message());
+    std::filesystem::remove(temporary, error);
+  }
+}
+
+void ImageCache::clearMemory() {
+  memory_.clear();
+  order_.clear();
+}
+
+void ImageCache::clearDisk() {
+  std::error_code error;
+  std::filesystem::remove_all(folder_, error);
+}
+
+}  // namespace platform
