@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -125,6 +126,7 @@ void Application::reset() {
   statusBarHidden_ = false;
   active_ = false;
   badgeNumber_ = 0;
+  Keyboard::reset();
 }
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -215,6 +218,26 @@ std::shared_ptr<View> View::hitTest(Point point) {
 std::shared_ptr<Responder> View::nextResponder() const {
   if (auto controller = viewController_.lock()) return controller;
   return superview();
+}
+
+bool View::endEditing(bool force) {
+  auto responder = Application::sharedApplication().firstResponder();
+  if (!responder) return true;
+  auto view = std::dynamic_pointer_cast<View>(responder);
+  if (!view || !view->isDescendantOf(this)) return true;
+  if (responder->resignFirstResponder()) return true;
+  if (!force) return false;
+  // Forced: the field lets go whatever its delegate says.
+  if (auto field = std::dynamic_pointer_cast<TextField>(view)) field->forceEndEditing();
+  return true;
+}
+
+void View::animateWithDuration(double duration, const std::function<void()>& animations,
+                               std::function<void(bool)> completion, double delay) {
+  if (animations) animations();
+  if (!completion) return;
+  RunLoop::main().after(seconds(std::max(0.0, duration) + std::max(0.0, delay)),
+                        [completion = std::move(completion)] { completion(true); });
 }
 
 Layer& View::layer() {

@@ -124,6 +124,16 @@ class View : public Responder {
   std::shared_ptr<Responder> nextResponder() const override;
   std::shared_ptr<ViewController> viewController() const { return viewController_.lock(); }
 
+  // Ends editing in this view and below it: the first responder resigns when it is here.
+  // `force`: even when its delegate would refuse. Answers whether editing ended.
+  bool endEditing(bool force = false);
+
+  // An animation block (animateWithDuration:animations:completion:): the changes made in
+  // `animations` take effect at once; `completion` runs with finished = true after the
+  // duration (and the delay), on the main run loop.
+  static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                  std::function<void(bool)> completion = {}, double delay = 0);
+
   // The layer that animations are added to.
   Layer& layer();
 

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -19,7 +20,20 @@ ViewController::~ViewController() = default;
 std::string ViewController::nibName() const { return nibName_.value_or(className()); }
 
 void ViewController::loadView() {
-  setView(std::make_shared<View>(Application::mainScreenBounds()));
+  const std::string name = nibName();
+  if (InterfaceLoader::exists(name)) {
+    auto objects = InterfaceLoader::load(name, this);
+    // A file that does not connect the owner's view gives its first top-level view.
+    if (!view_ && objects) {
+      for (const auto& object : *objects) {
+        if (auto first = std::dynamic_pointer_cast<View>(object)) {
+          setView(first);
+          break;
+        }
+      }
+    }
+  }
+  if (!view_) setView(std::make_shared<View>(Application::mainScreenBounds()));
 }
 
 std::shared_ptr<View> ViewController::view() {

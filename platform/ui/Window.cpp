@@ -37,13 +37,4 @@ void Window::makeKeyWindow() {
 
 bool Window::isKeyWindow() const { return Application::sharedApplication().keyWindow().get() == this; }
 
-bool Window::endEditing() {
-  auto& application = Application::sharedApplication();
-  auto responder = application.firstResponder();
-  if (!responder) return true;
-  auto view = std::dynamic_pointer_cast<View>(responder);
-  if (view && !view->isDescendantOf(this)) return true;
-  return responder->resignFirstResponder();
-}
-
 }  // namespace platform

@@ -29,9 +29,6 @@ class Window : public View {
   double windowLevel() const { return windowLevel_; }
   void setWindowLevel(double level) { windowLevel_ = level; }
 
-  // Ends editing: the first responder inside this window resigns.
-  bool endEditing();
-
  private:
   std::shared_ptr<ViewController> rootViewController_;
   double windowLevel_ = 0;
