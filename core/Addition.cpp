@@ -25,8 +25,9 @@ namespace {
 // milliseconds). Every real phone number, QQ number or address matches in a tiny fraction
 // of this; only texts built to make the matcher backtrack, or megabytes of input, reach it.
 constexpr int32_t kMatchTimeLimit = 200;
-// Backtracking memory per match.
-constexpr int32_t kMatchStackLimit = 8 * 1024 * 1024;
+// Backtracking memory per match: room for a megabyte-long number to match in full, and a
+// bound on what a text of any size can take.
+constexpr int32_t kMatchStackLimit = 64 * 1024 * 1024;
 
 // A pattern compiled once for the whole process; compiled patterns may be shared between
 // matchers.
