@@ -5,6 +5,7 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/net/HttpClient.h"
 #include "platform/offerwall/CacheFile.h"
 
 namespace platform {
@@ -21,7 +22,6 @@ bool startsWith(const std::string& text, std::string_view prefix) { return text.
 std::filesystem::path OfferWallConfigurationLoader::savedCopyFile() { return AppFolders::caches() / "offerwalls.json"; }
 
 void OfferWallConfigurationLoader::load(const std::string& url, const std::string& appKey, Completion completion) {
-  (void)appKey;
   if (startsWith(url, fileScheme)) {
     const std::filesystem::path file = url.substr(fileScheme.size());
     RunLoop::main().post([file, completion = std::move(completion)] {
@@ -29,9 +29,39 @@ void OfferWallConfigurationLoader::load(const std::string& url, const std::strin
     });
     return;
   }
+  if (startsWith(url, "http://") || startsWith(url, "https://")) {
+    fetchFromService(url, appKey, std::move(completion));
+    return;
+  }
   RunLoop::main().post([url, completion = std::move(completion)] {
     finishWithSavedCopy("the address " + url + " is not one the client can read", completion);
   });
+}
+
+void OfferWallConfigurationLoader::fetchFromService(const std::string& url, const std::string& appKey,
+                                                    Completion completion) {
+  // The request's client lives until its answer has been handled; the answer lets it go
+  // on a later turn of the run loop, never from inside the client's own callback.
+  auto holder = std::make_shared<std::unique_ptr<HttpClient>>();
+  HttpClient::Options options;
+  options.monitorReachability = false;
+  *holder = std::make_unique<HttpClient>(url, options);
+  auto release = [holder] { RunLoop::main().post([holder] { holder->reset(); }); };
+  auto shared = std::make_shared<Completion>(std::move(completion));
+  (*holder)->post(
+      url, Json{{"appkey", appKey}},
+      [url, shared, release](const HttpReply& reply) {
+        release();
+        if (reply.json) {
+          finishWithDocument(*reply.json, reply.body, "the service at " + url, *shared);
+        } else {
+          finishWithSavedCopy("the service at " + url + " sent an empty reply", *shared);
+        }
+      },
+      [url, shared, release](const Error& error) {
+        release();
+        finishWithSavedCopy("the service at " + url + " could not be reached: " + error.localizedDescription(), *shared);
+      });
 }
 
 void OfferWallConfigurationLoader::finishWithText(const std::optional<std::string>& text, const std::string& where,
@@ -40,13 +70,23 @@ void OfferWallConfigurationLoader::finishWithText(const std::optional<std::strin
     finishWithSavedCopy(where + " could not be read", completion);
     return;
   }
+  const Json document = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded()) {
+    finishWithSavedCopy(where + " gave no configuration: the text is not valid JSON", completion);
+    return;
+  }
+  finishWithDocument(document, *text, where, completion);
+}
+
+void OfferWallConfigurationLoader::finishWithDocument(const Json& document, const std::string& text,
+                                                      const std::string& where, const Completion& completion) {
   std::string problem;
-  auto configuration = OfferWallConfiguration::fromText(*text, &problem);
+  auto configuration = OfferWallConfiguration::fromJson(document, &problem);
   if (!configuration) {
     finishWithSavedCopy(where + " gave no configuration: " + problem, completion);
     return;
   }
-  CacheFile::write(savedCopyFile(), *text);
+  CacheFile::write(savedCopyFile(), text);
   SystemLog::log(logSender, "configuration read from " + where + ": " + std::to_string(configuration->entries.size()) +
                                 " walls");
   completion(std::move(configuration), Source::Service);

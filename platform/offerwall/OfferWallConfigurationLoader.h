@@ -24,6 +24,9 @@ class OfferWallConfigurationLoader {
   static std::filesystem::path savedCopyFile();
 
  private:
+  static void fetchFromService(const std::string& url, const std::string& appKey, Completion completion);
+  static void finishWithDocument(const Json& document, const std::string& text, const std::string& where,
+                                 const Completion& completion);
   static void finishWithText(const std::optional<std::string>& text, const std::string& where,
                              const Completion& completion);
   static void finishWithSavedCopy(const std::string& why, const Completion& completion);

@@ -1,0 +1,87 @@
+#include "platform/offerwall/WapsOffers.h"
+
+#include <utility>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/offerwall/NetworkWallScreen.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view logSender = "Waps";
+
+struct State {
+  std::optional<std::string> appId;
+  std::optional<std::string> channelId;
+  std::optional<std::string> userId;
+  bool connected = false;
+  std::shared_ptr<NetworkWallScreen> screen;
+  WapsOffers::TestControls controls;
+};
+
+State& state() {
+  static State value;
+  return value;
+}
+
+}  // namespace
+
+void WapsOffers::connect(std::optional<std::string> appId, std::optional<std::string> channelId,
+                         std::optional<std::string> userId) {
+  auto& s = state();
+  s.appId = std::move(appId);
+  s.channelId = std::move(channelId);
+  s.userId = std::move(userId);
+  RunLoop::main().post([] {
+    auto& current = state();
+    current.connected = current.appId.has_value() && !current.controls.connectFails;
+    NotificationCenter::defaultCenter().post(current.connected ? connectSuccessNotification
+                                                               : connectFailedNotification);
+    if (current.connected) fetchPoints();
+  });
+}
+
+void WapsOffers::showOffers(const std::shared_ptr<ViewController>& controller) {
+  auto& s = state();
+  if (!s.connected) {
+    SystemLog::log(logSender, "the offers cannot be shown before a successful connect");
+    return;
+  }
+  auto screen = std::make_shared<NetworkWallScreen>("Waps", s.userId);
+  if (!screen->presentOver(controller, true)) {
+    SystemLog::log(logSender, "the offers cannot be shown: no controller to show them over");
+    return;
+  }
+  screen->setOnClose([] {
+    NotificationCenter::defaultCenter().post(offersClosedNotification);
+    fetchPoints();
+  });
+  s.screen = std::move(screen);
+}
+
+void WapsOffers::fetchPoints() {
+  RunLoop::main().post([] {
+    const auto& current = state();
+    if (!current.connected || current.controls.pointsFail) {
+      NotificationCenter::defaultCenter().post(pointsFailedNotification);
+      return;
+    }
+    const Points points{current.controls.points, "points"};
+    NotificationCenter::defaultCenter().post(pointsArrivedNotification, &points);
+  });
+}
+
+bool WapsOffers::isConnected() { return state().connected; }
+const std::optional<std::string>& WapsOffers::appId() { return state().appId; }
+const std::optional<std::string>& WapsOffers::channelId() { return state().channelId; }
+const std::optional<std::string>& WapsOffers::userId() { return state().userId; }
+std::shared_ptr<NetworkWallScreen> WapsOffers::wallScreen() { return state().screen; }
+
+WapsOffers::TestControls& WapsOffers::testControls() { return state().controls; }
+
+void WapsOffers::resetForTesting() { state() = State{}; }
+
+}  // namespace platform

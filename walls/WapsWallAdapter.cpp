@@ -1,0 +1,71 @@
+#include "walls/WapsWallAdapter.h"
+
+#include "platform/foundation/SystemLog.h"
+#include "platform/offerwall/WapsOffers.h"
+#include "walls/WallConfigureReading.h"
+
+namespace ombrix {
+
+namespace {
+
+using Handler = void (WapsWallAdapter::*)(const platform::Notification&);
+
+}  // namespace
+
+WapsWallAdapter::~WapsWallAdapter() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void WapsWallAdapter::prepareWall() {
+  ifReturnResult_ = true;
+  platform::WapsOffers::connect(wallKey(wallConfigure()), "Kestrin", wallUserId());
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<OfferWallAdapter> weak = shared_from_this();
+  const std::pair<const char*, Handler> observations[] = {
+      {platform::WapsOffers::connectSuccessNotification, &WapsWallAdapter::onConnectSuccess},
+      {platform::WapsOffers::connectFailedNotification, &WapsWallAdapter::onConnectFailed},
+      {platform::WapsOffers::pointsArrivedNotification, &WapsWallAdapter::onPointsArrived},
+      {platform::WapsOffers::pointsFailedNotification, &WapsWallAdapter::onPointsFailed},
+      {platform::WapsOffers::offersClosedNotification, &WapsWallAdapter::onOfferClosed},
+  };
+  for (const auto& [name, handler] : observations) {
+    center.addObserver(this, name, nullptr, [weak, handler](const platform::Notification& notification) {
+      if (const auto adapter = std::static_pointer_cast<WapsWallAdapter>(weak.lock())) {
+        ((*adapter).*handler)(notification);
+      }
+    });
+  }
+}
+
+void WapsWallAdapter::openWall() {
+  platform::WapsOffers::showOffers(presentingController());
+  reportWallOpened();
+}
+
+void WapsWallAdapter::queryWallPoints() {
+  ifReturnResult_ = false;
+  platform::WapsOffers::fetchPoints();
+}
+
+void WapsWallAdapter::onConnectSuccess(const platform::Notification&) { platform::NSLog("连接成功"); }
+
+void WapsWallAdapter::onConnectFailed(const platform::Notification&) { platform::NSLog("连接失败"); }
+
+void WapsWallAdapter::onPointsArrived(const platform::Notification& notification) {
+  if (ifReturnResult_) return;
+  ifReturnResult_ = true;
+  const auto* points = static_cast<const platform::WapsOffers::Points*>(notification.object);
+  if (points == nullptr) {
+    reportPointsFailed(wallNetworkType());
+    return;
+  }
+  reportPoints(points->points, wallNetworkType());
+}
+
+void WapsWallAdapter::onPointsFailed(const platform::Notification&) {
+  if (ifReturnResult_) return;
+  ifReturnResult_ = true;
+  reportPointsFailed(wallNetworkType());
+}
+
+void WapsWallAdapter::onOfferClosed(const platform::Notification&) {}
+
+}  // namespace ombrix
