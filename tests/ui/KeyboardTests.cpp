@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "tests/ui/UiTest.h"
+
+namespace platform {
+namespace {
+
+// Records the keyboard notifications with the begin frame's height.
+class KeyboardTest : public test::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    for (const char* name : {Keyboard::willShowNotification, Keyboard::didShowNotification,
+                             Keyboard::willHideNotification, Keyboard::didHideNotification}) {
+      NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this](const Notification& n) {
+        auto begin = Keyboard::rectFromUserInfo(n.userInfo, Keyboard::frameBeginKey);
+        heard.push_back(n.name + (begin ? " " + std::to_string(static_cast<int>(begin->size.height)) : ""));
+        if (begin) lastBegin = *begin;
+      });
+    }
+    window = makeKeyWindow();
+    first = TextField::make(Rect(10, 10, 200, 30));
+    second = TextField::make(Rect(10, 50, 200, 30));
+    window->addSubview(first);
+    window->addSubview(second);
+  }
+  void TearDown() override {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    UiTest::TearDown();
+  }
+  std::vector<std::string> take() {
+    auto taken = heard;
+    heard.clear();
+    return taken;
+  }
+
+  std::vector<std::string> heard;
+  Rect lastBegin;
+  std::shared_ptr<Window> window;
+  std::shared_ptr<TextField> first, second;
+};
+
+TEST_F(KeyboardTest, BecomingFirstResponderShowsA216PointKeyboardAtTheBottom) {
+  EXPECT_TRUE(first->becomeFirstResponder());
+  EXPECT_EQ(take(), (std::vector<std::string>{"UIKeyboardWillShowNotification 216", "UIKeyboardDidShowNotification 216"}));
+  const Float screenHeight = Application::mainScreenBounds().size.height;
+  EXPECT_EQ(lastBegin, Rect(0, screenHeight - 216, 320, 216));
+  EXPECT_TRUE(first->isFirstResponder());
+  EXPECT_EQ(Application::sharedApplication().firstResponder(), first);
+  EXPECT_TRUE(Keyboard::isVisible());
+
+  EXPECT_TRUE(first->resignFirstResponder());
+  EXPECT_EQ(take(), (std::vector<std::string>{"UIKeyboardWillHideNotification 216", "UIKeyboardDidHideNotification 216"}));
+  EXPECT_FALSE(Keyboard::isVisible());
+  EXPECT_EQ(Application::sharedApplication().firstResponder(), nullptr);
+  // Resigning again posts nothing.
+  EXPECT_TRUE(first->resignFirstResponder());
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(KeyboardTest, MovingBetweenFieldsKeepsTheKeyboardUp) {
+  first->becomeFirstResponder();
+  take();
+  EXPECT_TRUE(second->becomeFirstResponder());
+  EXPECT_EQ(take(), (std::vector<std::string>{"UIKeyboardWillShowNotification 216", "UIKeyboardDidShowNotification 216"}));
+  EXPECT_FALSE(first->isFirstResponder());
+  EXPECT_TRUE(second->isFirstResponder());
+}
+
+TEST_F(KeyboardTest, TheAccessoryViewRidesOnTopOfTheKeyboard) {
+  first->setInputAccessoryView(Toolbar::make(Rect(0, 0, 320, 30)));
+  first->becomeFirstResponder();
+  EXPECT_EQ(lastBegin.size.height, 246);
+}
+
+TEST_F(KeyboardTest, DisabledHiddenOrRefusedFieldsDoNotTakeTheKeyboard) {
+  struct Refuser : TextFieldDelegate {
+    bool textFieldShouldBeginEditing(TextField&) override { return false; }
+  };
+  auto refuser = std::make_shared<Refuser>();
+  first->setDelegate(refuser);
+  EXPECT_FALSE(first->becomeFirstResponder());
+  second->setEnabled(false);
+  EXPECT_FALSE(second->becomeFirstResponder());
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(KeyboardTest, ADelegateThatRefusesToEndKeepsTheFocusUnlessForced) {
+  struct Keeper : TextFieldDelegate {
+    bool textFieldShouldEndEditing(TextField&) override { return false; }
+  };
+  auto keeper = std::make_shared<Keeper>();
+  first->setDelegate(keeper);
+  first->becomeFirstResponder();
+  take();
+  EXPECT_FALSE(first->resignFirstResponder());
+  EXPECT_FALSE(second->becomeFirstResponder());
+  EXPECT_FALSE(window->endEditing(false));
+  EXPECT_TRUE(first->isFirstResponder());
+  EXPECT_TRUE(window->endEditing(true));
+  EXPECT_FALSE(first->isFirstResponder());
+  EXPECT_EQ(take(), (std::vector<std::string>{"UIKeyboardWillHideNotification 216", "UIKeyboardDidHideNotification 216"}));
+}
+
+TEST_F(KeyboardTest, ATapOnAFieldStartsEditingThenTypingAndReturnReachTheDelegate) {
+  struct Recorder : TextFieldDelegate {
+    std::vector<std::string> calls;
+    bool refuseDigits = false;
+    bool textFieldShouldBeginEditing(TextField&) override {
+      calls.push_back("shouldBegin");
+      return true;
+    }
+    void textFieldDidBeginEditing(TextField&) override { calls.push_back("didBegin"); }
+    bool shouldChangeCharacters(TextField&, std::size_t, std::size_t, const std::string& r) override {
+      return !(refuseDigits && !r.empty() && r[0] >= '0' && r[0] <= '9');
+    }
+    bool textFieldShouldReturn(TextField& field) override {
+      calls.push_back("shouldReturn");
+      field.resignFirstResponder();
+      return true;
+    }
+    void textFieldDidEndEditing(TextField&) override { calls.push_back("didEnd"); }
+  };
+  auto recorder = std::make_shared<Recorder>();
+  first->setDelegate(recorder);
+  Touch touch{Point{20, 20}, first.get()};
+  auto hit = window->hitTest(touch.locationInWindow);
+  ASSERT_EQ(hit, first);
+  hit->touchesBegan(touch);
+  hit->touchesEnded(touch);
+  EXPECT_TRUE(first->isFirstResponder());
+  EXPECT_TRUE(first->insertText("张三"));
+  EXPECT_TRUE(first->insertText("12"));
+  EXPECT_TRUE(first->deleteBackward());
+  EXPECT_EQ(first->text(), "张三1");
+  EXPECT_TRUE(first->deleteBackward());
+  EXPECT_TRUE(first->deleteBackward());  // a whole Chinese character, not a byte
+  EXPECT_EQ(first->text(), "张");
+  recorder->refuseDigits = true;
+  EXPECT_FALSE(first->insertText("9"));
+  EXPECT_TRUE(first->pressReturn());
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"shouldBegin", "didBegin", "shouldReturn", "didEnd"}));
+  EXPECT_FALSE(first->insertText("x"));  // no longer editing
+}
+
+TEST_F(KeyboardTest, TypingStopsAtTheFieldsLimit) {
+  first->becomeFirstResponder();
+  EXPECT_TRUE(first->insertText(std::string(TextField::maximumTextBytes, 'a')));
+  EXPECT_FALSE(first->insertText("b"));
+  EXPECT_EQ(first->text()->size(), TextField::maximumTextBytes);
+}
+
+TEST_F(KeyboardTest, UserInfoWithoutAFrameReadsAsNone) {
+  EXPECT_FALSE(Keyboard::rectFromUserInfo(nullptr, Keyboard::frameBeginKey));
+  EXPECT_FALSE(Keyboard::rectFromUserInfo(Json{{Keyboard::frameBeginKey, "tall"}}, Keyboard::frameBeginKey));
+  EXPECT_FALSE(Keyboard::rectFromUserInfo(Json{{Keyboard::frameBeginKey, {{"x", 0}}}}, Keyboard::frameBeginKey));
+  EXPECT_EQ(Keyboard::rectFromUserInfo(Json{{Keyboard::frameBeginKey, Keyboard::rectToJson(Rect(1, 2, 3, 4))}},
+                                       Keyboard::frameBeginKey),
+            Rect(1, 2, 3, 4));
+}
+
+}  // namespace
+}  // namespace platform
