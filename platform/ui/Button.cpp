@@ -33,29 +33,34 @@ std::optional<T> Button::lookup(const std::map<unsigned, T>& values, unsigned st
   return std::nullopt;
 }
 
+// Setting no value for a state clears it, so the state shows the normal state's again.
 void Button::setImage(ImagePtr image, unsigned state) {
-  images_[state] = std::move(image);
+  if (image) images_[state] = std::move(image);
+  else images_.erase(state);
   refresh();
 }
 
 ImagePtr Button::image(unsigned state) const { return lookup(images_, state).value_or(nullptr); }
 
 void Button::setBackgroundImage(ImagePtr image, unsigned state) {
-  backgrounds_[state] = std::move(image);
+  if (image) backgrounds_[state] = std::move(image);
+  else backgrounds_.erase(state);
   refresh();
 }
 
 ImagePtr Button::backgroundImage(unsigned state) const { return lookup(backgrounds_, state).value_or(nullptr); }
 
 void Button::setTitle(std::optional<std::string> title, unsigned state) {
-  titles_[state] = std::move(title);
+  if (title) titles_[state] = std::move(title);
+  else titles_.erase(state);
   refresh();
 }
 
 std::optional<std::string> Button::title(unsigned state) const { return lookup(titles_, state).value_or(std::nullopt); }
 
 void Button::setTitleColor(std::optional<Color> color, unsigned state) {
-  titleColors_[state] = color;
+  if (color) titleColors_[state] = color;
+  else titleColors_.erase(state);
   refresh();
 }
 
