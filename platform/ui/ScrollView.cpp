@@ -96,14 +96,21 @@ void ScrollView::beginDragging() {
   dragging_ = true;
   decelerating_ = false;
   dragStartOffset_ = contentOffset();
+  dragTranslation_ = Point{};
   if (auto listener = delegate()) listener->scrollViewWillBeginDragging(*this);
 }
 
 void ScrollView::dragBy(Point fingerTranslation) {
+  dragTo(Point{dragTranslation_.x + fingerTranslation.x, dragTranslation_.y + fingerTranslation.y});
+}
+
+void ScrollView::dragTo(Point totalTranslation) {
   if (!dragging_) return;
+  dragTranslation_ = totalTranslation;
+  // From where the drag began, so that many small steps land exactly where one would.
   Point target = contentOffset();
-  if (canScrollHorizontally()) target.x -= fingerTranslation.x;
-  if (canScrollVertically()) target.y -= fingerTranslation.y;
+  if (canScrollHorizontally()) target.x = dragStartOffset_.x - totalTranslation.x;
+  if (canScrollVertically()) target.y = dragStartOffset_.y - totalTranslation.y;
   if (!bounces_) target = clampToRange(target);
   setContentOffset(target);
 }

@@ -91,6 +91,8 @@ class ScrollView : public View {
   // scroll do not move; past an edge the content moves only when the view bounces.
   void beginDragging();
   void dragBy(Point fingerTranslation);
+  // Puts the finger `totalTranslation` away from where the drag began.
+  void dragTo(Point totalTranslation);
   // Lifts the finger. `flick`: it was still moving, so the content decelerates (and, with
   // paging, goes on to the next page in the direction of the drag); otherwise it
   // decelerates only when it has to come back inside its edges or onto a page.
@@ -121,6 +123,7 @@ class ScrollView : public View {
   bool dragging_ = false;
   bool decelerating_ = false;
   Point dragStartOffset_;
+  Point dragTranslation_;
 };
 
 }  // namespace platform

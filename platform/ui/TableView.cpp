@@ -185,8 +185,14 @@ void TableView::tile() {
     }
     cell->setFrame(frame);
     cell->setSelected(selected_ == indexPath);
-    insertSubview(cell, 0);
     visibleCells_[indexPath] = cell;
+  }
+  // Rows lie at the back, in their order, under headers and whatever else the table holds.
+  std::size_t position = 0;
+  for (const auto& [indexPath, cell] : visibleCells_) {
+    const auto& children = subviews();
+    if (position >= children.size() || children[position] != cell) insertSubview(cell, position);
+    ++position;
   }
 
   for (int s = 0; s < numberOfSections(); ++s) {

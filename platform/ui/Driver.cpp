@@ -1,0 +1,510 @@
+#include "platform/ui/Driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/NoticeOverlay.h"
+#include "platform/ui/OutletDirectory.h"
+#include "platform/ui/PullRefreshHeader.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+namespace {
+
+Rect intersection(const Rect& a, const Rect& b) {
+  const Float x = std::max(a.minX(), b.minX());
+  const Float y = std::max(a.minY(), b.minY());
+  const Float right = std::min(a.maxX(), b.maxX());
+  const Float bottom = std::min(a.maxY(), b.maxY());
+  return Rect(x, y, std::max<Float>(0, right - x), std::max<Float>(0, bottom - y));
+}
+
+Point middle(const Rect& rect) { return Point{rect.midX(), rect.midY()}; }
+
+std::string pointText(Point p) {
+  return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y));
+}
+
+// The texts a view shows of its own, for finding it by text.
+std::vector<std::string> textsOf(View& view) {
+  std::vector<std::string> texts;
+  const auto add = [&texts](const std::optional<std::string>& text) {
+    if (text && !text->empty()) texts.push_back(*text);
+  };
+  if (auto* label = dynamic_cast<Label*>(&view)) add(label->text());
+  if (auto* button = dynamic_cast<Button*>(&view)) add(button->currentTitle());
+  if (auto* field = dynamic_cast<TextField*>(&view)) {
+    add(field->text());
+    add(field->placeholder());
+  }
+  if (auto* search = dynamic_cast<SearchBar*>(&view)) {
+    add(search->text());
+    add(search->placeholder());
+  }
+  if (auto* notice = dynamic_cast<NoticeOverlay*>(&view)) {
+    add(notice->labelText());
+    add(notice->detailsLabelText());
+  }
+  if (auto* header = dynamic_cast<PullRefreshHeader*>(&view)) add(header->statusLabel()->text());
+  if (auto* web = dynamic_cast<WebView*>(&view)) add(web->page().title);
+  if (auto* bar = dynamic_cast<NavigationBar*>(&view)) {
+    if (auto item = bar->topItem()) add(item->title());
+  }
+  return texts;
+}
+
+bool isInside(const View* view, const View* ancestor) {
+  for (const View* v = view; v != nullptr; v = v->superviewPointer()) {
+    if (v == ancestor) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<ScrollView> scrollViewFor(const std::shared_ptr<View>& view) {
+  for (auto v = view; v; v = v->superview()) {
+    if (auto scroll = std::dynamic_pointer_cast<ScrollView>(v)) return scroll;
+  }
+  // Not in one: the first one inside it.
+  std::vector<std::shared_ptr<View>> queue{view};
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    for (const auto& child : queue[i]->subviews()) {
+      if (auto scroll = std::dynamic_pointer_cast<ScrollView>(child)) return scroll;
+      queue.push_back(child);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ViewQuery ViewQuery::parse(std::string_view spec) {
+  const std::pair<std::string_view, By> prefixes[] = {
+      {"text=", By::Text}, {"name=", By::Name}, {"class=", By::Class}, {"outlet=", By::Outlet}};
+  for (const auto& [prefix, by] : prefixes) {
+    if (spec.substr(0, prefix.size()) == prefix) return ViewQuery{by, std::string(spec.substr(prefix.size()))};
+  }
+  return ViewQuery{By::Any, std::string(spec)};
+}
+
+std::string ViewQuery::description() const {
+  switch (by) {
+    case By::Text: return "text=" + ScreenText::quoted(value);
+    case By::Name: return "name=" + ScreenText::quoted(value);
+    case By::Class: return "class=" + value;
+    case By::Outlet: return "outlet=" + value;
+    case By::Any: break;
+  }
+  return ScreenText::quoted(value);
+}
+
+Driver::Driver(Application& application) : application_(application) {}
+
+Driver::Driver() : Driver(Application::sharedApplication()) {}
+
+std::vector<Driver::Target> Driver::targets() const {
+  std::vector<Target> out;
+  const Rect screen = Application::mainScreenBounds();
+
+  // Walks a tree whose root sits at `offset` on the screen.
+  std::function<void(const std::shared_ptr<View>&, const Rect&, Point, const std::shared_ptr<View>&)> walk =
+      [&](const std::shared_ptr<View>& view, const Rect& clip, Point offset, const std::shared_ptr<View>& detachedRoot) {
+        if (view->isHidden() || view->alpha() < 0.01f) return;
+        if (auto table = std::dynamic_pointer_cast<TableView>(view)) table->layoutIfNeeded();
+        const Rect bounds = view->bounds();
+        const Point origin = view->convertPointTo(bounds.origin, nullptr);
+        const Rect frame(origin.x + offset.x, origin.y + offset.y, bounds.size.width, bounds.size.height);
+        const Rect visible = intersection(frame, clip);
+        if (!visible.isEmpty()) {
+          Target target{view, visible, nullptr, detachedRoot, offset, nullptr};
+          out.push_back(target);
+        }
+        if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view); bar && !visible.isEmpty()) {
+          // Items the bar does not lay out as views of its own still answer touches at
+          // their place: the left one at the bar's left end, the right one at its right end.
+          if (auto item = bar->topItem()) {
+            const std::pair<std::shared_ptr<BarButtonItem>, bool> sides[] = {{item->leftBarButtonItem(), true},
+                                                                              {item->rightBarButtonItem(), false}};
+            for (const auto& [barItem, left] : sides) {
+              if (!barItem) continue;
+              const auto& custom = barItem->customView();
+              if (custom && custom->superviewPointer() != nullptr) continue;  // laid out: found by the walk
+              const Size size = custom ? custom->bounds().size : Size{60, 30};
+              const Float x = left ? frame.minX() + 5 : frame.maxX() - 5 - size.width;
+              const Float y = frame.minY() + (frame.height() - size.height) / 2;
+              if (custom) {
+                walk(custom, clip, Point{x - custom->bounds().origin.x, y - custom->bounds().origin.y}, custom);
+                if (!out.empty() && out.back().view == custom) out.back().bar = bar;
+                for (auto& t : out) {
+                  if (t.detachedRoot == custom) t.bar = bar;
+                }
+              } else {
+                Target target{bar, intersection(Rect(x, y, size.width, size.height), clip), barItem, nullptr, Point{}, bar};
+                if (!target.visible.isEmpty()) out.push_back(target);
+              }
+            }
+          }
+        }
+        const Rect childClip = view->clipsToBounds() ? visible : clip;
+        const auto children = view->subviews();
+        for (const auto& child : children) walk(child, childClip, offset, detachedRoot);
+      };
+
+  for (const auto& window : application_.windows()) {
+    if (window->isHidden()) continue;
+    const Point origin = window->frame().origin;
+    walk(window, intersection(screen, window->frame()), origin, nullptr);
+  }
+  if (Keyboard::isVisible()) {
+    auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
+    if (field && field->inputAccessoryView()) {
+      const auto& accessory = field->inputAccessoryView();
+      const Point top = Keyboard::frame(accessory.get()).origin;
+      walk(accessory, screen, Point{top.x - accessory->bounds().origin.x, top.y - accessory->bounds().origin.y}, accessory);
+    }
+  }
+  return out;
+}
+
+std::vector<Driver::Target> Driver::match(const ViewQuery& query) const {
+  const auto all = targets();
+  std::vector<Target> found;
+  const auto select = [&](const std::function<bool(const Target&)>& test) {
+    found.clear();
+    for (const auto& target : all) {
+      if (test(target)) found.push_back(target);
+    }
+    return !found.empty();
+  };
+  const auto texts = [](const Target& t) {
+    if (t.barItem) {
+      return t.barItem->title() ? std::vector<std::string>{*t.barItem->title()} : std::vector<std::string>{};
+    }
+    return textsOf(*t.view);
+  };
+  const auto exactText = [&](const Target& t) {
+    const auto shown = texts(t);
+    return std::find(shown.begin(), shown.end(), query.value) != shown.end();
+  };
+  const auto partText = [&](const Target& t) {
+    if (query.value.empty()) return false;
+    for (const auto& text : texts(t)) {
+      if (text.find(query.value) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const auto byName = [&](const Target& t) { return !t.barItem && t.view->accessibilityLabel() == query.value; };
+  const auto byClass = [&](const Target& t) { return !t.barItem && t.view->className() == query.value; };
+  const auto byOutlet = [&](const Target& t) {
+    if (t.barItem) return false;
+    const auto objects = OutletDirectory::shared().resolve(query.value);
+    return std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == t.view.get(); });
+  };
+
+  switch (query.by) {
+    case ViewQuery::By::Text:
+      if (!select(exactText)) select(partText);
+      break;
+    case ViewQuery::By::Name: select(byName); break;
+    case ViewQuery::By::Class: select(byClass); break;
+    case ViewQuery::By::Outlet: select(byOutlet); break;
+    case ViewQuery::By::Any:
+      if (!select(exactText) && !select(byName) && !select(byOutlet) && !select(byClass)) select(partText);
+      break;
+  }
+  return found;
+}
+
+std::vector<std::shared_ptr<View>> Driver::findAll(const ViewQuery& query) const {
+  std::vector<std::shared_ptr<View>> views;
+  for (const auto& target : match(query)) {
+    if (target.barItem) continue;
+    if (std::find(views.begin(), views.end(), target.view) == views.end()) views.push_back(target.view);
+  }
+  return views;
+}
+
+std::shared_ptr<View> Driver::find(const ViewQuery& query) const {
+  auto views = findAll(query);
+  return views.empty() ? nullptr : views.front();
+}
+
+std::optional<Driver::Target> Driver::targetFor(const std::shared_ptr<View>& view) const {
+  for (const auto& target : targets()) {
+    if (target.view == view && !target.barItem) return target;
+  }
+  return std::nullopt;
+}
+
+std::optional<DriverResult> Driver::blockedByAlert() const {
+  const auto alerts = application_.standingAlerts();
+  if (alerts.empty()) return std::nullopt;
+  return DriverResult::refused("an alert stands in front (" + ScreenText::quoted(alerts.back()->title()) +
+                               "): answer it with alert N");
+}
+
+std::pair<std::shared_ptr<View>, Point> Driver::hitTestScreen(Point point) const {
+  const auto windows = application_.windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    const auto& window = *it;
+    if (window->isHidden()) continue;
+    const Point origin = window->frame().origin;
+    const Point local{point.x - origin.x, point.y - origin.y};
+    if (auto hit = window->hitTest(local)) return {hit, local};
+  }
+  return {nullptr, point};
+}
+
+DriverResult Driver::deliver(const std::shared_ptr<View>& hit, Point location) {
+  const auto keep = hit;
+  Touch touch{location, hit.get(), 1};
+  hit->touchesBegan(touch);
+  hit->touchesEnded(touch);
+  const std::string what = ScreenText::describe(*hit);
+  turnRunLoop();
+  return DriverResult::done("tapped " + what);
+}
+
+DriverResult Driver::touch(const Target& target) {
+  if (auto blocked = blockedByAlert()) return *blocked;
+  const Point point = middle(target.visible);
+  if (!target.bar && !target.detachedRoot) return tapAt(point);
+  if (target.bar) {
+    // A bar item: the touch must reach its bar first.
+    const auto [hit, local] = hitTestScreen(point);
+    if (!hit || !isInside(hit.get(), target.bar.get())) {
+      return DriverResult::refused("the touch at " + pointText(point) + " is taken by " +
+                                   (hit ? ScreenText::describe(*hit) : std::string("nothing")));
+    }
+    if (target.barItem) {
+      if (!target.barItem->isEnabled()) return DriverResult::refused("the bar item is disabled");
+      auto item = target.barItem;
+      item->press();
+      turnRunLoop();
+      return DriverResult::done("pressed the bar item " + ScreenText::quoted(item->title()));
+    }
+  }
+  const Point local{point.x - target.offset.x, point.y - target.offset.y};
+  auto hit = target.detachedRoot->hitTest(local);
+  if (!hit) return DriverResult::refused("nothing at " + pointText(point) + " takes touches");
+  return deliver(hit, local);
+}
+
+DriverResult Driver::tapAt(Point point) {
+  if (auto blocked = blockedByAlert()) return *blocked;
+  if (Keyboard::isVisible() && Keyboard::currentFrame().contains(point)) {
+    auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
+    if (field && field->inputAccessoryView()) {
+      for (const auto& target : targets()) {
+        if (target.detachedRoot == field->inputAccessoryView() && target.visible.contains(point)) {
+          const Point local{point.x - target.offset.x, point.y - target.offset.y};
+          if (auto hit = field->inputAccessoryView()->hitTest(local)) return deliver(hit, local);
+        }
+      }
+    }
+    return DriverResult::refused("the keyboard lies at " + pointText(point) + ": type with type, return with return");
+  }
+  const auto [hit, local] = hitTestScreen(point);
+  if (!hit) return DriverResult::refused("nothing at " + pointText(point) + " takes touches");
+  if (std::dynamic_pointer_cast<NavigationBar>(hit)) {
+    for (const auto& target : targets()) {
+      if (target.bar == hit && target.visible.contains(point)) return touch(target);
+    }
+  }
+  return deliver(hit, local);
+}
+
+DriverResult Driver::tap(const ViewQuery& query) {
+  const auto found = match(query);
+  if (found.empty()) return DriverResult::refused("nothing on screen matches " + query.description());
+  return touch(found.front());
+}
+
+DriverResult Driver::tap(const std::shared_ptr<View>& view) {
+  if (!view) return DriverResult::refused("no view to tap");
+  auto target = targetFor(view);
+  if (!target) return DriverResult::refused(ScreenText::describe(*view) + " is not on screen");
+  return touch(*target);
+}
+
+DriverResult Driver::type(const std::string& text) {
+  if (auto blocked = blockedByAlert()) return *blocked;
+  auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
+  if (!field) return DriverResult::refused("no text field is being edited: tap one first");
+  if (!field->insertText(text)) return DriverResult::refused("the field refused the text");
+  turnRunLoop();
+  return DriverResult::done("typed into " + ScreenText::describe(*field));
+}
+
+DriverResult Driver::type(const ViewQuery& query, const std::string& text) {
+  for (const auto& target : match(query)) {
+    auto field = std::dynamic_pointer_cast<TextField>(target.view);
+    if (!field || target.barItem) continue;
+    auto tapped = touch(target);
+    if (!tapped) return tapped;
+    if (application_.firstResponder() != field) {
+      return DriverResult::refused(ScreenText::describe(*field) + " did not begin editing");
+    }
+    return type(text);
+  }
+  return DriverResult::refused("no text field on screen matches " + query.description());
+}
+
+DriverResult Driver::pressReturn() {
+  if (auto blocked = blockedByAlert()) return *blocked;
+  auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
+  if (!field) return DriverResult::refused("no text field is being edited");
+  const std::string what = ScreenText::describe(*field);
+  field->pressReturn();
+  turnRunLoop();
+  return DriverResult::done("pressed return in " + what);
+}
+
+DriverResult Driver::dragScrollView(const std::shared_ptr<ScrollView>& scrollView, Point translation) {
+  if (auto blocked = blockedByAlert()) return *blocked;
+  if (!std::isfinite(translation.x) || !std::isfinite(translation.y)) return DriverResult::refused("not a distance");
+  auto target = targetFor(scrollView);
+  if (!target) return DriverResult::refused(ScreenText::describe(*scrollView) + " is not on screen");
+  const Point start = middle(target->visible);
+  if (!target->detachedRoot) {
+    const auto [hit, local] = hitTestScreen(start);
+    if (!hit || !isInside(hit.get(), scrollView.get())) {
+      return DriverResult::refused("the finger at " + pointText(start) + " lands on " +
+                                   (hit ? ScreenText::describe(*hit) : std::string("nothing that takes touches")));
+    }
+  }
+  const Point before = scrollView->contentOffset();
+  const Float distance = std::max(std::fabs(translation.x), std::fabs(translation.y));
+  const int steps = std::clamp(static_cast<int>(std::ceil(distance / dragStep)), 1, 1000);
+  scrollView->beginDragging();
+  for (int i = 1; i <= steps; ++i) {
+    // The last step lands exactly on the translation asked for.
+    const Point total = i == steps ? translation
+                                   : Point{translation.x * static_cast<Float>(i) / static_cast<Float>(steps),
+                                           translation.y * static_cast<Float>(i) / static_cast<Float>(steps)};
+    scrollView->dragTo(total);
+  }
+  scrollView->endDragging(true);
+  turnRunLoop();
+  return DriverResult::done("dragged " + scrollView->className() + " from " + pointText(before) + " to " +
+                            pointText(scrollView->contentOffset()));
+}
+
+DriverResult Driver::drag(const ViewQuery& query, Point translation) {
+  const auto views = findAll(query);
+  if (views.empty()) return DriverResult::refused("nothing on screen matches " + query.description());
+  auto scrollView = scrollViewFor(views.front());
+  if (!scrollView) return DriverResult::refused("no scroll view in or around " + ScreenText::describe(*views.front()));
+  return dragScrollView(scrollView, translation);
+}
+
+DriverResult Driver::drag(const std::shared_ptr<View>& view, Point translation) {
+  if (!view) return DriverResult::refused("no view to drag");
+  auto scrollView = scrollViewFor(view);
+  if (!scrollView) return DriverResult::refused("no scroll view in or around " + ScreenText::describe(*view));
+  return dragScrollView(scrollView, translation);
+}
+
+DriverResult Driver::drag(Point translation) {
+  const Rect screen = Application::mainScreenBounds();
+  const auto [hit, local] = hitTestScreen(middle(screen));
+  (void)local;
+  if (!hit) return DriverResult::refused("nothing in the middle of the screen takes touches");
+  auto scrollView = scrollViewFor(hit);
+  if (!scrollView) return DriverResult::refused("no scroll view in the middle of the screen");
+  return dragScrollView(scrollView, translation);
+}
+
+DriverResult Driver::pull(const std::optional<ViewQuery>& list, Float distance) {
+  std::shared_ptr<ScrollView> scrollView;
+  if (list) {
+    const auto views = findAll(*list);
+    if (views.empty()) return DriverResult::refused("nothing on screen matches " + list->description());
+    scrollView = scrollViewFor(views.front());
+  } else {
+    for (const auto& target : targets()) {
+      if (auto table = std::dynamic_pointer_cast<TableView>(target.view)) {
+        scrollView = table;
+        break;
+      }
+    }
+  }
+  if (!scrollView) return DriverResult::refused("no list on screen to pull");
+  return dragScrollView(scrollView, Point{0, distance});
+}
+
+DriverResult Driver::selectTab(std::size_t index) {
+  for (const auto& target : targets()) {
+    auto tabs = std::dynamic_pointer_cast<TabBar>(target.view);
+    if (!tabs) continue;
+    auto button = tabs->buttonAt(index);
+    if (!button) {
+      return DriverResult::refused("the tab bar has " + std::to_string(tabs->items().size()) + " tabs, none at " +
+                                   std::to_string(index));
+    }
+    return tap(button);
+  }
+  return DriverResult::refused("no tab bar on screen");
+}
+
+DriverResult Driver::selectTab(const std::string& title) {
+  for (const auto& target : targets()) {
+    auto tabs = std::dynamic_pointer_cast<TabBar>(target.view);
+    if (!tabs) continue;
+    for (std::size_t i = 0; i < tabs->items().size(); ++i) {
+      if (tabs->items()[i].title() == title) return selectTab(i);
+    }
+    return DriverResult::refused("no tab titled " + ScreenText::quoted(title));
+  }
+  return DriverResult::refused("no tab bar on screen");
+}
+
+DriverResult Driver::pressAlertButton(int index) {
+  const auto alerts = application_.standingAlerts();
+  if (alerts.empty()) return DriverResult::refused("no alert stands");
+  auto alert = alerts.back();
+  const auto title = alert->buttonTitleAtIndex(index);
+  if (!title) {
+    return DriverResult::refused("the alert has " + std::to_string(alert->numberOfButtons()) + " buttons, none at " +
+                                 std::to_string(index));
+  }
+  alert->pressButtonAtIndex(index);
+  turnRunLoop();
+  return DriverResult::done("pressed [" + std::to_string(index) + "] " + ScreenText::quoted(title) + " of the alert " +
+                            ScreenText::quoted(alert->title()));
+}
+
+void Driver::advance(double secondsToPass) {
+  if (!std::isfinite(secondsToPass) || secondsToPass <= 0) {
+    turnRunLoop();
+    return;
+  }
+  auto& loop = RunLoop::main();
+  if (loop.isManualClock()) {
+    loop.advance(seconds(secondsToPass));
+  } else {
+    loop.runUntil([] { return false; }, seconds(secondsToPass));
+  }
+}
+
+std::string Driver::dumpScreen() const { return ScreenText::screen(application_); }
+
+void Driver::turnRunLoop() { RunLoop::main().pump(); }
+
+}  // namespace platform
