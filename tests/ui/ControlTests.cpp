@@ -130,13 +130,13 @@ TEST_F(ControlTest, AButtonThatPopsItsOwnScreenSurvivesItsAction) {
   auto navigation = NavigationController::make(root);
   window->setRootViewController(navigation);
   std::weak_ptr<Button> weakButton;
+  bool stillThere = false;
   {
     auto pushed = std::make_shared<ViewController>();
     auto button = Button::make(ButtonType::Custom, Rect(0, 0, 100, 100));
     weakButton = button;
     pushed->view()->addSubview(button);
     std::weak_ptr<NavigationController> weakNavigation = navigation;
-    bool stillThere = false;
     button->addTarget(ControlEventTouchUpInside, [weakNavigation, &stillThere](Control& sender) {
       if (auto nav = weakNavigation.lock()) nav->popViewController(true);
       stillThere = sender.isEnabled();  // the sender must still be alive here
@@ -148,6 +148,7 @@ TEST_F(ControlTest, AButtonThatPopsItsOwnScreenSurvivesItsAction) {
   const Point centre = button->convertPointTo(Point{50, 50}, nullptr);
   button.reset();
   tapAt(window, centre, centre);
+  EXPECT_TRUE(stillThere);
   EXPECT_TRUE(weakButton.expired());
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
