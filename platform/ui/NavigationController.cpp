@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/TabBarController.h"
 
 namespace platform {
 
@@ -46,6 +47,8 @@ void NavigationController::refreshBar() {
   std::vector<std::shared_ptr<NavigationItem>> items;
   for (const auto& controller : stack_) items.push_back(controller->sharedNavigationItem());
   bar_->setItems(std::move(items));
+  // A tab showing this stack shows its bottom screen's item.
+  if (auto tabs = std::dynamic_pointer_cast<TabBarController>(parentViewController())) tabs->refreshTabBar();
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::visibleChildren() const {

@@ -12,6 +12,7 @@ class TabBarButton : public View {
   TabBarButton(std::weak_ptr<TabBar> bar, std::size_t index) : bar_(std::move(bar)), index_(index) {}
   std::string className() const override { return "TabBarButton"; }
   void touchesEnded(const Touch&) override {
+    auto self = shared_from_this();  // the tap may rebuild the bar's buttons
     if (auto bar = bar_.lock()) bar->tapAt(index_);
   }
 
@@ -30,15 +31,18 @@ TabBar::TabBar(Rect frame) : View(frame) {}
 
 void TabBar::setItems(std::vector<TabBarItem> items) {
   items_ = std::move(items);
-  for (auto& button : buttons_) button->removeFromSuperview();
-  buttons_.clear();
-  auto self = std::static_pointer_cast<TabBar>(shared_from_this());
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    auto button = std::make_shared<TabBarButton>(self, i);
-    if (items_[i].title()) button->setAccessibilityLabel(*items_[i].title());
-    buttons_.push_back(button);
-    addSubview(button);
+  // The buttons stay as long as the number of tabs does; only their names change.
+  if (buttons_.size() != items_.size()) {
+    for (auto& button : buttons_) button->removeFromSuperview();
+    buttons_.clear();
+    auto self = std::static_pointer_cast<TabBar>(shared_from_this());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      auto button = std::make_shared<TabBarButton>(self, i);
+      buttons_.push_back(button);
+      addSubview(button);
+    }
   }
+  for (std::size_t i = 0; i < items_.size(); ++i) buttons_[i]->setAccessibilityLabel(items_[i].title().value_or(""));
   layoutSubviews();
 }
 

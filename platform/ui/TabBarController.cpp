@@ -32,9 +32,18 @@ Rect TabBarController::contentFrame() const {
   return Rect(0, 0, whole.size.width, whole.size.height - TabBar::defaultHeight);
 }
 
+TabBarItem TabBarController::itemShownFor(const ViewController& controller) {
+  const auto& own = controller.tabBarItem();
+  const bool empty = !own.title() && !own.image() && !own.finishedSelectedImage() && !own.finishedUnselectedImage();
+  if (auto* navigation = dynamic_cast<const NavigationController*>(&controller); navigation && empty) {
+    if (!navigation->viewControllers().empty()) return navigation->viewControllers().front()->tabBarItem();
+  }
+  return own;
+}
+
 void TabBarController::refreshTabBar() {
   std::vector<TabBarItem> items;
-  for (const auto& controller : controllers_) items.push_back(controller->tabBarItem());
+  for (const auto& controller : controllers_) items.push_back(itemShownFor(*controller));
   tabBar_->setItems(std::move(items));
   tabBar_->setSelectedIndex(selected_);
 }
@@ -113,6 +122,7 @@ void TabBarController::setSelectedViewController(const std::shared_ptr<ViewContr
 bool TabBarController::tapTab(std::size_t index) {
   if (index >= controllers_.size()) return false;
   auto self = shared_from_this();
+  refreshTabBar();
   auto target = controllers_[index];
   auto delegate = delegate_.lock();
   if (delegate && !delegate->shouldSelectViewController(*this, *target)) return false;
@@ -122,6 +132,7 @@ bool TabBarController::tapTab(std::size_t index) {
     select(index);
   }
   if (delegate) delegate->didSelectViewController(*this, *target);
+  refreshTabBar();  // the delegate may have changed what the tab shows
   return true;
 }
 

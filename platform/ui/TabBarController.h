@@ -40,6 +40,10 @@ class TabBarController : public ViewController {
   bool tapTab(std::size_t index);
 
   const std::shared_ptr<TabBar>& tabBar() const { return tabBar_; }
+  // Shows the controllers' tab items again. A navigation controller whose own item is
+  // empty shows the item of the screen at the bottom of its stack, as on the phone.
+  void refreshTabBar();
+  static TabBarItem itemShownFor(const ViewController& controller);
 
   std::weak_ptr<TabBarControllerDelegate> delegate() const { return delegate_; }
   void setDelegate(std::weak_ptr<TabBarControllerDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -51,7 +55,6 @@ class TabBarController : public ViewController {
 
  private:
   void select(std::size_t index);
-  void refreshTabBar();
   Rect contentFrame() const;
 
   std::vector<std::shared_ptr<ViewController>> controllers_;

@@ -66,12 +66,11 @@ bool ViewController::unloadViewIfHidden() {
 }
 
 void ViewController::setTitle(std::optional<std::string> title) {
+  // The title names the screen in the navigation bar and in the tab bar alike.
   title_ = title;
   navigationItem_->setTitle(title);
-  // In a tab bar, the title names the tab as well.
-  if (auto parent = parent_.lock(); parent && std::dynamic_pointer_cast<TabBarController>(parent)) {
-    tabBarItem_.setTitle(title);
-  }
+  tabBarItem_.setTitle(title);
+  if (auto tabs = tabBarController()) tabs->refreshTabBar();
 }
 
 std::shared_ptr<NavigationController> ViewController::navigationController() const {

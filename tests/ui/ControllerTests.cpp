@@ -309,6 +309,25 @@ TEST_F(ControllerTest, APushFromItsOwnButtonHandlerKeepsTheScreenAlive) {
   EXPECT_TRUE(weakB.expired());
 }
 
+TEST_F(ControllerTest, ATabOfANavigationControllerShowsItsRootsItem) {
+  Screens screens;
+  auto a = screens.make("A"), b = screens.make("B");
+  a->setTitle("任务");
+  b->tabBarItem().setTitle("兑换");
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({NavigationController::make(a), NavigationController::make(b)});
+  tabs->view();
+  ASSERT_EQ(tabs->tabBar()->items().size(), 2u);
+  EXPECT_EQ(tabs->tabBar()->items()[0].title(), "任务");
+  EXPECT_EQ(tabs->tabBar()->items()[1].title(), "兑换");
+  EXPECT_EQ(tabs->tabBar()->buttonAt(1)->accessibilityLabel(), "兑换");
+  // Replacing the stack of a tab shows the new root's item.
+  auto c = screens.make("C");
+  c->setTitle("个人资料");
+  std::static_pointer_cast<NavigationController>(tabs->viewControllers()[1])->setViewControllers({c}, false);
+  EXPECT_EQ(tabs->tabBar()->items()[1].title(), "个人资料");
+}
+
 TEST_F(ControllerTest, FlagsAndItemsKeepWhatIsSet) {
   auto controller = std::make_shared<ViewController>();
   EXPECT_EQ(controller->edgesForExtendedLayout(), static_cast<unsigned>(RectEdgeAll));
