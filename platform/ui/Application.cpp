@@ -7,6 +7,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -50,6 +51,26 @@ void Application::resignActive() {
   if (auto keep = delegate_) keep->willResignActive(*this);
   NotificationCenter::defaultCenter().post(willResignActiveNotification, this);
   active_ = false;
+}
+
+namespace {
+
+void warnTree(const std::shared_ptr<ViewController>& controller, std::vector<const ViewController*>& seen) {
+  if (!controller || std::find(seen.begin(), seen.end(), controller.get()) != seen.end()) return;
+  seen.push_back(controller.get());
+  controller->didReceiveMemoryWarning();
+  const auto children = controller->childViewControllers();
+  for (const auto& child : children) warnTree(child, seen);
+  warnTree(controller->presentedViewController(), seen);
+}
+
+}  // namespace
+
+void Application::receiveMemoryWarning() {
+  if (auto keep = delegate_) keep->didReceiveMemoryWarning(*this);
+  std::vector<const ViewController*> seen;
+  for (const auto& window : windows()) warnTree(window->rootViewController(), seen);
+  NotificationCenter::defaultCenter().post(didReceiveMemoryWarningNotification, this);
 }
 
 std::vector<std::shared_ptr<Window>> Application::windows() const {

@@ -34,6 +34,7 @@ class Application {
  public:
   static constexpr const char* didBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
   static constexpr const char* willResignActiveNotification = "UIApplicationWillResignActiveNotification";
+  static constexpr const char* didReceiveMemoryWarningNotification = "UIApplicationDidReceiveMemoryWarningNotification";
 
   static Application& sharedApplication();
 
@@ -49,6 +50,9 @@ class Application {
   void becomeActive();
   void resignActive();
   bool isActive() const { return active_; }
+  // A memory warning: the delegate, then every controller of every window (the root's
+  // children and what they present, parents first), then the notification.
+  void receiveMemoryWarning();
 
   // Windows.
   std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }

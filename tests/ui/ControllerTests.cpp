@@ -328,6 +328,23 @@ TEST_F(ControllerTest, ATabOfANavigationControllerShowsItsRootsItem) {
   EXPECT_EQ(tabs->tabBar()->items()[1].title(), "个人资料");
 }
 
+TEST_F(ControllerTest, AMemoryWarningReachesEveryControllerOfTheWindows) {
+  struct Warned : ViewController {
+    int warnings = 0;
+    void didReceiveMemoryWarning() override { ++warnings; }
+  };
+  auto window = makeKeyWindow();
+  auto a = std::make_shared<Warned>(), b = std::make_shared<Warned>(), m = std::make_shared<Warned>();
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({NavigationController::make(a), NavigationController::make(b)});
+  window->setRootViewController(tabs);
+  a->presentViewController(m, false);
+  Application::sharedApplication().receiveMemoryWarning();
+  EXPECT_EQ(a->warnings, 1);
+  EXPECT_EQ(b->warnings, 1);  // a tab not shown hears it too
+  EXPECT_EQ(m->warnings, 1);
+}
+
 TEST_F(ControllerTest, FlagsAndItemsKeepWhatIsSet) {
   auto controller = std::make_shared<ViewController>();
   EXPECT_EQ(controller->edgesForExtendedLayout(), static_cast<unsigned>(RectEdgeAll));
