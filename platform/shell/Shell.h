@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Driver.h"
+
+namespace platform {
+
+// How the `ombrix` front end runs.
+struct ShellOptions {
+  // Commands from this file (ombrix --script FILE); none: from the terminal.
+  std::optional<std::filesystem::path> scriptFile;
+  // Commands from this stream instead of the terminal (tests); a script file comes first.
+  std::istream* input = nullptr;
+  // Where the screens go; standard output when none.
+  std::ostream* output = nullptr;
+  // Whether each command is written out before what it did; by default only when the
+  // commands come from a file or a stream.
+  std::optional<bool> echo;
+};
+
+// The commands a person gives the app at a terminal, carried out with the driver. After
+// each command it writes what happened and the screen as text.
+class Shell {
+ public:
+  // The longest `wait`, so that a script cannot hang the shell for days.
+  static constexpr double longestWait = 3600;
+  // The largest script file read.
+  static constexpr std::uintmax_t largestScript = 4 * 1024 * 1024;
+
+  struct Result {
+    bool ok = true;
+    bool quit = false;
+    // Real seconds the caller should let pass before the next command (a `wait` on the
+    // steady clock); the screen is written once they have passed.
+    double waitSeconds = 0;
+  };
+
+  explicit Shell(std::ostream& output, bool echo = false);
+
+  // Carries out one line. Failures are written out and counted; they never end the shell.
+  Result execute(const std::string& line);
+  void printScreen();
+  static std::string helpText();
+
+  int failureCount() const { return failures_; }
+  Driver& driver() { return driver_; }
+
+ private:
+  Result run(const std::string& name, const std::vector<std::string>& arguments);
+  void report(const DriverResult& result);
+  void fail(const std::string& message);
+
+  std::ostream& out_;
+  bool echo_;
+  Driver driver_;
+  int failures_ = 0;
+};
+
+// Runs the shell on the main run loop until `quit`, the end of the commands, or a quit of
+// the loop from elsewhere (a stop signal). An app without a window yet gets an empty one.
+// Answers 0; 1 when a command of a script failed; 2 when the script cannot be read.
+int runShell(ShellOptions options);
+
+}  // namespace platform

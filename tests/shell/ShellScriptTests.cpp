@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PullRefreshHeader.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+namespace {
+
+// A small screen made in the test (the shell itself knows no screens): a list with a pull
+// header, a field, and a button that raises an alert.
+class ScriptScreen : public PullRefreshHeaderDelegate,
+                     public TableViewDataSource,
+                     public TableViewDelegate,
+                     public AlertViewDelegate,
+                     public std::enable_shared_from_this<ScriptScreen> {
+ public:
+  std::shared_ptr<Window> window;
+  std::shared_ptr<TableView> table;
+  std::shared_ptr<PullRefreshHeader> header;
+  std::shared_ptr<TextField> field;
+  bool loading = false;
+  int refreshes = 0;
+  std::vector<int> answers;
+
+  void build() {
+    window = std::make_shared<Window>(Application::mainScreenBounds());
+    window->makeKeyAndVisible();
+    table = TableView::make(Rect(0, 0, 320, 200));
+    header = PullRefreshHeader::make(Rect(0, -200, 320, 200));
+    header->setDelegate(shared_from_this());
+    table->addSubview(header);
+    table->setDataSource(shared_from_this());
+    table->setDelegate(shared_from_this());
+    window->addSubview(table);
+    field = TextField::make(Rect(20, 210, 280, 30));
+    field->setPlaceholder("请输入手机号");
+    window->addSubview(field);
+    // Above the keyboard, which stays up after return.
+    auto ask = Button::make(ButtonType::Custom, Rect(20, 250, 280, 40));
+    ask->setTitle("兑换");
+    std::weak_ptr<ScriptScreen> weak = shared_from_this();
+    ask->addTarget(ControlEventTouchUpInside, [weak](Control&) {
+      if (auto self = weak.lock()) AlertView::make("温馨提示", "确定兑换吗？", self, "取消", {"确定"})->show();
+    });
+    window->addSubview(ask);
+  }
+
+  void refreshHeaderDidTriggerRefresh(PullRefreshHeader&) override {
+    ++refreshes;
+    loading = true;
+    auto self = shared_from_this();
+    RunLoop::main().after(seconds(3.0), [self] {
+      self->loading = false;
+      self->header->refreshScrollViewDataSourceDidFinishLoading(*self->table);
+    });
+  }
+  bool refreshHeaderDataSourceIsLoading(PullRefreshHeader&) override { return loading; }
+  int numberOfRowsInSection(TableView&, int) override { return 2; }
+  std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& tableView, const IndexPath& indexPath) override {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("Row");
+    if (!cell) {
+      cell = TableViewCell::make(TableViewCellStyle::Default, "Row");
+      auto label = Label::make(Rect(10, 0, 300, 44));
+      label->setTag(1);
+      cell->contentView()->addSubview(label);
+    }
+    std::static_pointer_cast<Label>(cell->viewWithTag(1))->setText("钻石开采区 " + std::to_string(indexPath.row + 1));
+    return cell;
+  }
+  void scrollViewDidScroll(ScrollView& view) override { header->refreshScrollViewDidScroll(view); }
+  void scrollViewDidEndDragging(ScrollView& view, bool) override { header->refreshScrollViewDidEndDragging(view); }
+  void clickedButtonAtIndex(AlertView&, int index) override { answers.push_back(index); }
+};
+
+class ShellScriptTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Application::sharedApplication().reset();
+    NavigationBar::resetAppearance();
+    Keyboard::reset();
+  }
+  void TearDown() override {
+    Keyboard::reset();
+    Application::sharedApplication().reset();
+  }
+  int run(const std::string& script, std::string& output) {
+    std::istringstream input(script);
+    std::ostringstream out;
+    ShellOptions options;
+    options.input = &input;
+    options.output = &out;
+    const int status = runShell(options);
+    output = out.str();
+    return status;
+  }
+};
+
+TEST_F(ShellScriptTest, AScriptDrivesTheScreenAndPrintsItAfterEachCommand) {
+  auto screen = std::make_shared<ScriptScreen>();
+  screen->build();
+  std::string output;
+  const int status = run(
+      "# a session\n"
+      "screen\n"
+      "type \"请输入手机号\" 13800138000\n"
+      "return\n"
+      "pull\n"
+      "wait 3\n"
+      "tap 兑换\n"
+      "tap 兑换\n"
+      "alert 1\n"
+      "quit\n"
+      "screen\n",
+      output);
+  EXPECT_EQ(status, 1) << "the second tap met the alert: " << output;
+  EXPECT_EQ(screen->field->text(), "13800138000");
+  EXPECT_EQ(screen->refreshes, 1);
+  EXPECT_FALSE(screen->loading) << "the 3 seconds passed on the clock";
+  EXPECT_EQ(screen->answers, (std::vector<int>{1}));
+  EXPECT_TRUE(Application::sharedApplication().standingAlerts().empty());
+
+  EXPECT_NE(output.find("> type \"请输入手机号\" 13800138000"), std::string::npos) << output;
+  EXPECT_NE(output.find("TextField \"13800138000\""), std::string::npos) << output;
+  EXPECT_NE(output.find("PullRefreshHeader \"加载中...\""), std::string::npos) << output;
+  EXPECT_NE(output.find("Alert \"温馨提示\" \"确定兑换吗？\""), std::string::npos) << output;
+  EXPECT_NE(output.find("! an alert stands in front"), std::string::npos) << output;
+  EXPECT_NE(output.find("pressed [1] \"确定\""), std::string::npos) << output;
+  EXPECT_NE(output.find("Label \"钻石开采区 2\""), std::string::npos) << output;
+  EXPECT_EQ(output.find("> screen\n", output.find("> quit")), std::string::npos) << "nothing runs after quit";
+}
+
+TEST_F(ShellScriptTest, WithoutScreensTheShellShowsAnEmptyWindow) {
+  std::string output;
+  EXPECT_EQ(run("", output), 0);
+  EXPECT_EQ(output.rfind("Window (key)", 0), 0u) << output;
+  EXPECT_EQ(Application::sharedApplication().windows().size(), 1u);
+}
+
+TEST_F(ShellScriptTest, MistakesAreReportedAndTheScriptGoesOn) {
+  std::string output;
+  const int status = run(
+      "fly away\n"
+      "tap\n"
+      "wait -1\n"
+      "wait 99999\n"
+      "tab\n"
+      "alert x\n"
+      "type \"open\n"
+      "drag 1 2 3 4\n"
+      "help\n",
+      output);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(output.find("! unknown command \"fly\""), std::string::npos) << output;
+  EXPECT_NE(output.find("! usage: tap WHAT | tap X Y"), std::string::npos) << output;
+  EXPECT_NE(output.find("! usage: wait SECONDS"), std::string::npos) << output;
+  EXPECT_NE(output.find("! wait at most 3600 seconds"), std::string::npos) << output;
+  EXPECT_NE(output.find("! a quote is not closed"), std::string::npos) << output;
+  EXPECT_NE(output.find("commands:"), std::string::npos) << output;
+}
+
+TEST_F(ShellScriptTest, AScriptFileRunsLikeTypedCommands) {
+  const auto file = AppFolders::tmp() / "session.ombrix";
+  {
+    std::ofstream out(file);
+    out << "screen\nwait 0.5\n";
+  }
+  std::ostringstream out;
+  ShellOptions options;
+  options.scriptFile = file;
+  options.output = &out;
+  EXPECT_EQ(runShell(options), 0);
+  EXPECT_NE(out.str().find("> wait 0.5"), std::string::npos) << out.str();
+  std::filesystem::remove(file);
+
+  options.scriptFile = AppFolders::tmp() / "missing.ombrix";
+  EXPECT_EQ(runShell(options), 2);
+}
+
+TEST_F(ShellScriptTest, ControlCharactersOfAScriptAreNotEchoedRaw) {
+  std::string output;
+  run("tap \"\x1b[2Jclear\"\n", output);
+  EXPECT_EQ(output.find('\x1b'), std::string::npos);
+  EXPECT_NE(output.find("\\x1b[2Jclear"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace platform
