@@ -33,6 +33,12 @@ void NavigationController::loadView() {
 Rect NavigationController::contentFrame() const {
   const Rect whole = isViewLoaded() ? const_cast<NavigationController*>(this)->view()->bounds() : Application::mainScreenBounds();
   if (barHidden_) return whole;
+  // A screen may extend under the bar: when its top edge is among its extended edges and
+  // the bar is translucent, or it asked to extend under opaque bars too.
+  if (auto top = topViewController(); top && (top->edgesForExtendedLayout() & RectEdgeTop) != 0 &&
+                                      (bar_->isTranslucent() || top->extendedLayoutIncludesOpaqueBars())) {
+    return whole;
+  }
   return Rect(whole.origin.x, whole.origin.y + NavigationBar::defaultHeight, whole.size.width,
               whole.size.height - NavigationBar::defaultHeight);
 }

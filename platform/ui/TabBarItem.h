@@ -10,6 +10,10 @@ namespace platform {
 // images (drawn as given, selected and unselected) where the system supports them.
 class TabBarItem {
  public:
+  TabBarItem() = default;
+  TabBarItem(std::optional<std::string> title, ImagePtr image, int tag)
+      : title_(std::move(title)), image_(std::move(image)), tag_(tag) {}
+
   const std::optional<std::string>& title() const { return title_; }
   void setTitle(std::optional<std::string> title) { title_ = std::move(title); }
   const ImagePtr& image() const { return image_; }

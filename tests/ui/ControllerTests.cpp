@@ -145,6 +145,21 @@ TEST_F(ControllerTest, BarHiddenGivesTheWholeViewToTheTop) {
   EXPECT_EQ(a->view()->frame(), navigation->view()->bounds());
 }
 
+TEST_F(ControllerTest, AScreenExtendsUnderTheBarOnlyWhenItsFlagsAllow) {
+  Screens screens;
+  auto window = makeKeyWindow();
+  auto a = screens.make("A");
+  auto navigation = NavigationController::make(a);
+  window->setRootViewController(navigation);
+  EXPECT_EQ(a->view()->frame().origin.y, NavigationBar::defaultHeight);  // the bar is opaque
+  a->setExtendedLayoutIncludesOpaqueBars(true);
+  navigation->setNavigationBarHidden(false, false);
+  EXPECT_EQ(a->view()->frame().origin.y, 0);
+  a->setEdgesForExtendedLayout(RectEdgeLeft | RectEdgeRight);  // the screens' own setting
+  navigation->setNavigationBarHidden(false, false);
+  EXPECT_EQ(a->view()->frame().origin.y, NavigationBar::defaultHeight);
+}
+
 TEST_F(ControllerTest, TheBarShowsTheTopItem) {
   Screens screens;
   auto a = screens.make("A"), b = screens.make("B");
