@@ -11,6 +11,7 @@
 #include "platform/offerwall/OfferWallClient.h"
 #include "platform/offerwall/OfferWallConfigurationLoader.h"
 #include "platform/offerwall/OfferWallPointBook.h"
+#include "platform/ui/ViewController.h"
 
 namespace offerwall_test {
 namespace {
@@ -277,7 +278,8 @@ TEST_F(OfferWallClientTest, AClientAnswersControllerRequestsWithTheDelegatesAnsw
   client->openWallForConfigure(&wall);
   const auto adapter = std::static_pointer_cast<AdapterA>(
       platform::OfferWallAdapterRegistry::shared().adapterForType(9001).adapter);
-  EXPECT_EQ(adapter->presentingController(), nullptr);
+  delegate->controller = std::make_shared<platform::ViewController>();
+  EXPECT_EQ(adapter->presentingController(), delegate->controller);
   EXPECT_EQ(delegate->controllerRequests, 1) << "the client asks its delegate";
 
   client.reset();
