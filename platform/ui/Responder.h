@@ -21,6 +21,8 @@ class Responder : public Object {
   virtual bool canBecomeFirstResponder() const { return false; }
   virtual bool becomeFirstResponder() { return false; }
   virtual bool resignFirstResponder() { return true; }
+  // Gives up the focus whatever a delegate would answer (a forced end of editing).
+  virtual void forceResignFirstResponder() { resignFirstResponder(); }
   virtual bool isFirstResponder() const { return false; }
 };
 

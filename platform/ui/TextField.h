@@ -99,8 +99,7 @@ class TextField : public Control {
   bool becomeFirstResponder() override;
   bool resignFirstResponder() override;
   bool isFirstResponder() const override { return editing_; }
-  // Ends editing whatever the delegate would answer (a forced end of editing).
-  void forceEndEditing() {
+  void forceResignFirstResponder() override {
     if (editing_) endEditing(false);
   }
 

@@ -5,7 +5,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -228,7 +227,7 @@ bool View::endEditing(bool force) {
   if (responder->resignFirstResponder()) return true;
   if (!force) return false;
   // Forced: the field lets go whatever its delegate says.
-  if (auto field = std::dynamic_pointer_cast<TextField>(view)) field->forceEndEditing();
+  responder->forceResignFirstResponder();
   return true;
 }
 
