@@ -32,8 +32,9 @@ platform::Json failureValue(const platform::OfferWallFailure& reason) {
 }  // namespace
 
 std::shared_ptr<OXAdWallManager> OXAdWallManager::managerAdWall() {
-  static const std::shared_ptr<OXAdWallManager> manager = std::make_shared<OXAdWallManager>();
-  return manager;
+  // Never destroyed: the manager and its client live to the very end of the process.
+  static const auto* manager = new std::shared_ptr<OXAdWallManager>(std::make_shared<OXAdWallManager>());
+  return *manager;
 }
 
 OXAdWallManager::OXAdWallManager() = default;

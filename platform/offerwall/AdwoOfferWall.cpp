@@ -26,9 +26,10 @@ struct State {
   AdwoOfferWall::TestControls controls;
 };
 
+// Never destroyed: the network's client serves the process to its very end.
 State& state() {
-  static State value;
-  return value;
+  static auto* value = new State;
+  return *value;
 }
 
 void fire(int event) {

@@ -16,9 +16,10 @@ struct State {
   AppDriverWall::TestControls controls;
 };
 
+// Never destroyed: the network's client serves the process to its very end.
 State& state() {
-  static State value;
-  return value;
+  static auto* value = new State;
+  return *value;
 }
 
 bool complete(const AppDriverSite& site) { return site.siteId && site.siteKey && site.mediaId; }

@@ -20,9 +20,10 @@ struct State {
   DianRuWall::TestControls controls;
 };
 
+// Never destroyed: the network's client serves the process to its very end.
 State& state() {
-  static State value;
-  return value;
+  static auto* value = new State;
+  return *value;
 }
 
 // Asks the delegate who the app and the user are; false when there is no delegate.

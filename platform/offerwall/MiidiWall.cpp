@@ -18,9 +18,10 @@ struct State {
   MiidiWall::TestControls controls;
 };
 
+// Never destroyed: the network's client serves the process to its very end.
 State& state() {
-  static State value;
-  return value;
+  static auto* value = new State;
+  return *value;
 }
 
 Error offersError(std::string description) { return Error{MiidiWall::errorDomain, 1, std::move(description)}; }

@@ -5,8 +5,10 @@
 namespace platform {
 
 OfferWallAdapterRegistry& OfferWallAdapterRegistry::shared() {
-  static OfferWallAdapterRegistry registry;
-  return registry;
+  // Never destroyed: the adapters live to the very end of the process, and tearing them
+  // down among the other statics could reach services already gone.
+  static auto* registry = new OfferWallAdapterRegistry;
+  return *registry;
 }
 
 void OfferWallAdapterRegistry::registerAdapter(int networkType, Factory factory) {

@@ -22,9 +22,10 @@ struct State {
   WapsOffers::TestControls controls;
 };
 
+// Never destroyed: the network's client serves the process to its very end.
 State& state() {
-  static State value;
-  return value;
+  static auto* value = new State;
+  return *value;
 }
 
 }  // namespace
