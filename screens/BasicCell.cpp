@@ -1,0 +1,26 @@
+#include "screens/BasicCell.h"
+
+#include "platform/foundation/SystemLog.h"
+#include "platform/ui/InterfaceLoader.h"
+#include "screens/GeometryAddition.h"
+
+namespace ombrix {
+
+std::shared_ptr<BasicCell> BasicCell::createFromNib(const std::string& nibName) {
+  auto cell = std::dynamic_pointer_cast<BasicCell>(platform::InterfaceLoader::firstObject(nibName));
+  if (!cell) platform::NSLog("No cell could be made from the interface file " + nibName);
+  return cell;
+}
+
+platform::Float BasicCell::heightOfCell(const std::string& nibName) {
+  auto view = std::dynamic_pointer_cast<platform::View>(platform::InterfaceLoader::firstObject(nibName));
+  if (!view) {
+    platform::NSLog("No cell height in the interface file " + nibName);
+    return 0;
+  }
+  return height(*view);
+}
+
+void BasicCell::setContentData(const platform::Json&) {}
+
+}  // namespace ombrix
