@@ -1,0 +1,36 @@
+#include "tools/ExchangeDigest.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace appserver {
+
+std::string exchangeDigest(int balance, const std::string& key, const std::string& salt) {
+  const std::string input = std::to_string(balance) + key + salt;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1 || length != 16) {
+    throw std::runtime_error("MD5 is not available");
+  }
+  std::string text;
+  text.reserve(32);
+  char pair[3];
+  for (unsigned int i = 0; i < length; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned>(digest[i]));
+    text += pair;
+  }
+  return text;
+}
+
+bool verifyExchangeDigest(const std::optional<std::string>& verifyCode, int balance, const std::string& key,
+                          const std::string& salt) {
+  if (!verifyCode) return false;
+  const std::string expected = exchangeDigest(balance, key, salt);
+  return verifyCode->size() == expected.size() &&
+         CRYPTO_memcmp(verifyCode->data(), expected.data(), expected.size()) == 0;
+}
+
+}  // namespace appserver
