@@ -101,6 +101,7 @@ std::shared_ptr<platform::ViewController> OXAdWallManager::wallPresentingControl
 }
 
 void OXAdWallManager::wallConfigurationDidArrive() {
+  platform::Application::sharedApplication().setNetworkActivityIndicatorVisible(false);
   if (offerWallClient_) offerWallClient_->showWalls();
 }
 

@@ -145,6 +145,7 @@ void Application::reset() {
   openedURLs_.clear();
   registeredTypes_.reset();
   statusBarHidden_ = false;
+  networkActivityIndicatorVisible_ = false;
   active_ = false;
   badgeNumber_ = 0;
   Keyboard::reset();

@@ -86,6 +86,9 @@ class Application {
 
   bool isStatusBarHidden() const { return statusBarHidden_; }
   void setStatusBarHidden(bool hidden, bool animated = false);
+  // The status bar's spinner that tells the user the network is in use.
+  bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
+  void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_ = visible; }
   int applicationIconBadgeNumber() const { return badgeNumber_; }
   void setApplicationIconBadgeNumber(int number) { badgeNumber_ = number; }
 
@@ -103,6 +106,7 @@ class Application {
   std::vector<std::string> openedURLs_;
   std::optional<unsigned> registeredTypes_;
   bool statusBarHidden_ = false;
+  bool networkActivityIndicatorVisible_ = false;
   bool active_ = false;
   int badgeNumber_ = 0;
 };

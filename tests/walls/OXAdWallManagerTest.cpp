@@ -98,6 +98,17 @@ TEST_F(OXAdWallManagerTest, InitMakesTheClientAndTheListArrivesInOrder) {
   EXPECT_EQ(*manager->wallConfigures(), lists[0]);
 }
 
+TEST_F(OXAdWallManagerTest, TheArrivingConfigurationTurnsTheNetworkActivityIndicatorOff) {
+  auto& application = platform::Application::sharedApplication();
+  application.setNetworkActivityIndicatorVisible(true);
+  useWalls({bundledWall(DianRu)});
+  manager->initOfferWallResult(recorder(lists));
+  EXPECT_TRUE(application.isNetworkActivityIndicatorVisible());
+  pump();
+  EXPECT_FALSE(application.isNetworkActivityIndicatorVisible());
+  EXPECT_EQ(lists.size(), 1u);
+}
+
 TEST_F(OXAdWallManagerTest, OpeningBeforeAnyListOpensAndShowsNothing) {
   useWalls({bundledWall(DianRu)});
   manager->initOfferWallResult(recorder(lists));
