@@ -8,6 +8,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/DisplayWidth.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -132,8 +133,12 @@ std::vector<Driver::Target> Driver::targets() const {
         const Rect frame(origin.x + offset.x, origin.y + offset.y, bounds.size.width, bounds.size.height);
         const Rect visible = intersection(frame, clip);
         if (!visible.isEmpty()) {
-          Target target{view, visible, nullptr, detachedRoot, offset, nullptr};
-          out.push_back(target);
+          out.push_back(Target{view, visible, nullptr, detachedRoot, offset, nullptr, std::nullopt});
+          if (auto web = std::dynamic_pointer_cast<WebView>(view)) {
+            for (std::size_t i = 0; i < web->page().links.size(); ++i) {
+              out.push_back(Target{view, visible, nullptr, detachedRoot, offset, nullptr, i});
+            }
+          }
         }
         if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view); bar && !visible.isEmpty()) {
           // Items the bar does not lay out as views of its own still answer touches at
@@ -155,7 +160,8 @@ std::vector<Driver::Target> Driver::targets() const {
                   if (t.detachedRoot == custom) t.bar = bar;
                 }
               } else {
-                Target target{bar, intersection(Rect(x, y, size.width, size.height), clip), barItem, nullptr, Point{}, bar};
+                Target target{bar,   intersection(Rect(x, y, size.width, size.height), clip),
+                              barItem, nullptr, Point{}, bar, std::nullopt};
                 if (!target.visible.isEmpty()) out.push_back(target);
               }
             }
@@ -193,6 +199,7 @@ std::vector<Driver::Target> Driver::match(const ViewQuery& query) const {
     return !found.empty();
   };
   const auto texts = [](const Target& t) {
+    if (t.webLink) return std::vector<std::string>{static_cast<WebView&>(*t.view).page().links[*t.webLink].text};
     if (t.barItem) {
       return t.barItem->title() ? std::vector<std::string>{*t.barItem->title()} : std::vector<std::string>{};
     }
@@ -209,10 +216,10 @@ std::vector<Driver::Target> Driver::match(const ViewQuery& query) const {
     }
     return false;
   };
-  const auto byName = [&](const Target& t) { return !t.barItem && t.view->accessibilityLabel() == query.value; };
-  const auto byClass = [&](const Target& t) { return !t.barItem && t.view->className() == query.value; };
+  const auto byName = [&](const Target& t) { return !t.isPart() && t.view->accessibilityLabel() == query.value; };
+  const auto byClass = [&](const Target& t) { return !t.isPart() && t.view->className() == query.value; };
   const auto byOutlet = [&](const Target& t) {
-    if (t.barItem) return false;
+    if (t.isPart()) return false;
     const auto objects = OutletDirectory::shared().resolve(query.value);
     return std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == t.view.get(); });
   };
@@ -234,7 +241,7 @@ std::vector<Driver::Target> Driver::match(const ViewQuery& query) const {
 std::vector<std::shared_ptr<View>> Driver::findAll(const ViewQuery& query) const {
   std::vector<std::shared_ptr<View>> views;
   for (const auto& target : match(query)) {
-    if (target.barItem) continue;
+    if (target.isPart()) continue;
     if (std::find(views.begin(), views.end(), target.view) == views.end()) views.push_back(target.view);
   }
   return views;
@@ -247,7 +254,7 @@ std::shared_ptr<View> Driver::find(const ViewQuery& query) const {
 
 std::optional<Driver::Target> Driver::targetFor(const std::shared_ptr<View>& view) const {
   for (const auto& target : targets()) {
-    if (target.view == view && !target.barItem) return target;
+    if (target.view == view && !target.isPart()) return target;
   }
   return std::nullopt;
 }
@@ -284,6 +291,20 @@ DriverResult Driver::deliver(const std::shared_ptr<View>& hit, Point location) {
 DriverResult Driver::touch(const Target& target) {
   if (auto blocked = blockedByAlert()) return *blocked;
   const Point point = middle(target.visible);
+  if (target.webLink) {
+    const auto [hit, local] = hitTestScreen(point);
+    if (!target.detachedRoot && (!hit || !isInside(hit.get(), target.view.get()))) {
+      return DriverResult::refused("the touch at " + pointText(point) + " is taken by " +
+                                   (hit ? ScreenText::describe(*hit) : std::string("nothing")));
+    }
+    auto web = std::static_pointer_cast<WebView>(target.view);
+    const auto link = web->page().links[*target.webLink];
+    if (!web->followLink(*target.webLink)) {
+      return DriverResult::refused("the link " + ScreenText::quoted(link.text) + " leads nowhere a web view can go");
+    }
+    turnRunLoop();
+    return DriverResult::done("followed the link " + ScreenText::quoted(link.text) + " to " + printableText(link.href));
+  }
   if (!target.bar && !target.detachedRoot) return tapAt(point);
   if (target.bar) {
     // A bar item: the touch must reach its bar first.
@@ -355,7 +376,7 @@ DriverResult Driver::type(const std::string& text) {
 DriverResult Driver::type(const ViewQuery& query, const std::string& text) {
   for (const auto& target : match(query)) {
     auto field = std::dynamic_pointer_cast<TextField>(target.view);
-    if (!field || target.barItem) continue;
+    if (!field || target.isPart()) continue;
     auto tapped = touch(target);
     if (!tapped) return tapped;
     if (application_.firstResponder() != field) {

@@ -68,7 +68,8 @@ class Driver {
     return nullptr;
   }
 
-  // Touches at the middle of the visible part of the view found.
+  // Touches at the middle of the visible part of the view found. A text may also name a
+  // link of a web page on screen, which the touch then follows.
   DriverResult tap(const ViewQuery& query);
   DriverResult tap(const std::shared_ptr<View>& view);
   // A touch at a point of the screen.
@@ -116,6 +117,11 @@ class Driver {
     Point offset;
     // The navigation bar an item belongs to; touches must reach the bar.
     std::shared_ptr<View> bar;
+    // A link of the page a web view shows: a touch on its text follows it.
+    std::optional<std::size_t> webLink;
+
+    // Targets that stand for a part of a view rather than for a view.
+    bool isPart() const { return barItem != nullptr || webLink.has_value(); }
   };
 
   std::vector<Target> targets() const;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Driver.h"
 #include "platform/ui/HtmlPage.h"
 #include "platform/ui/WebHistory.h"
 #include "platform/ui/WebView.h"
@@ -207,6 +208,20 @@ TEST_F(WebViewTest, AViewGoneBeforeItsReplyHearsNothing) {
   view.reset();
   RunLoop::main().runUntil([] { return false; }, seconds(0.3));
   EXPECT_TRUE(delegate->events.empty());
+}
+
+TEST_F(WebViewTest, TheDriverFollowsALinkByItsTextAndTheScreenListsTheLinks) {
+  auto window = makeKeyWindow();
+  window->addSubview(view);
+  open("/a");
+  Driver driver;
+  EXPECT_NE(driver.dumpScreen().find("link 1 \"to C\" -> c"), std::string::npos) << driver.dumpScreen();
+  ASSERT_TRUE(driver.tap(ViewQuery::text("to B")));
+  settle();
+  EXPECT_EQ(title(), "Page B");
+  const std::string screen = driver.dumpScreen();
+  EXPECT_NE(screen.find("WebView \"Page B\" url=" + server.url("/b") + " can-go-back"), std::string::npos) << screen;
+  EXPECT_EQ(driver.find(ViewQuery::text("back to A")), nullptr) << "a link is no view";
 }
 
 TEST(ResolveUrlTest, ResolvesAgainstThePage) {
