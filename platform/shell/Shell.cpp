@@ -32,7 +32,8 @@ Shell::Shell(std::ostream& output, bool echo) : out_(output), echo_(echo) {}
 
 std::string Shell::helpText() {
   return "commands:\n"
-         "  tap WHAT              tap the view WHAT: a text, name=…, class=…, outlet=… (quote texts with blanks)\n"
+         "  tap WHAT              tap the view WHAT: a text, name=…, class=…, outlet=… (quote texts with blanks);\n"
+         "                        the text of a web page's link follows the link\n"
          "  tap X Y               tap the point X, Y of the screen\n"
          "  type TEXT             type into the field being edited\n"
          "  type FIELD TEXT       tap the field FIELD, then type into it\n"
@@ -286,7 +287,7 @@ int runShell(ShellOptions options) {
   }
 
   const bool interactive = fromTerminal && ::isatty(STDIN_FILENO) == 1;
-  auto session = std::make_shared<ShellSession>(out, options.echo.value_or(!fromTerminal), interactive);
+  auto session = std::make_shared<ShellSession>(out, options.echo.value_or(!interactive), interactive);
   session->shell().printScreen();
   session->showPrompt();
 

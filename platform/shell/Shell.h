@@ -16,8 +16,8 @@ struct ShellOptions {
   std::istream* input = nullptr;
   // Where the screens go; standard output when none.
   std::ostream* output = nullptr;
-  // Whether each command is written out before what it did; by default only when the
-  // commands come from a file or a stream.
+  // Whether each command is written out before what it did; by default unless a person
+  // types the commands at a terminal.
   std::optional<bool> echo;
 };
 
