@@ -1,6 +1,8 @@
-// The app's entry: reads the command line and the settings, chooses the app home, then
-// runs the main run loop until the user or the system ends the process.
+// The app's entry: reads the command line and the settings, chooses the app home, launches
+// the application with its delegate, then hands the terminal (or a script) to the shell
+// until the user quits or the system ends the process.
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -13,22 +15,30 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Application.h"
+#include "screens/AppDelegate.h"
 
 namespace {
 
 struct CommandLine {
   std::optional<std::string> config;
   std::optional<std::string> home;
+  std::optional<std::string> script;
 };
 
-const char* usage = "usage: ombrix [--config FILE] [--home DIR]\n";
+const char* usage =
+    "usage: ombrix [--config FILE] [--home DIR] [--script FILE]\n"
+    "  --config FILE   settings file (see README)\n"
+    "  --home DIR      the app's home folder\n"
+    "  --script FILE   run the shell commands of FILE instead of reading the terminal\n";
 
 std::optional<CommandLine> parse(int argc, char** argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if ((argument == "--config" || argument == "--home") && i + 1 < argc) {
-      (argument == "--config" ? line.config : line.home) = argv[++i];
+    if ((argument == "--config" || argument == "--home" || argument == "--script") && i + 1 < argc) {
+      (argument == "--config" ? line.config : argument == "--home" ? line.home : line.script) = argv[++i];
     } else if (argument == "--help" || argument == "-h") {
       std::cout << usage;
       std::exit(0);
@@ -74,10 +84,22 @@ int main(int argc, char** argv) {
   auto stopWatcher = watchForStopSignals();
   stopWatcher.detach();
 
-  auto& loop = platform::RunLoop::main();
+  // The screen goes to the terminal; log lines there would tear it. They stay in the log
+  // file, and on standard error when that is not the screen's terminal.
+  if (::isatty(STDOUT_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1) platform::SystemLog::setEchoToStandardError(false);
+
+  platform::RunLoop::main();  // bound to this thread from here on
   platform::NSLog("Ombrix starting: " + platform::Settings::current().describeForLog() + ", home " +
                   platform::AppFolders::home().string());
-  loop.run();
+  platform::Application::sharedApplication().launch(std::make_shared<ombrix::AppDelegate>());
+
+  platform::ShellOptions options;
+  if (line->script) options.scriptFile = std::filesystem::path(*line->script);
+  const int status = platform::runShell(options);
   platform::NSLog("Ombrix stopped");
-  return 0;
+  // The screens go while the platform's shared services they leave (notification centre,
+  // observation) still exist: the application, then the timers and tasks that hold screens.
+  platform::Application::sharedApplication().reset();
+  platform::RunLoop::main().reset();
+  return status;
 }
