@@ -38,7 +38,7 @@ std::string Shell::helpText() {
          "  type TEXT             type into the field being edited\n"
          "  type FIELD TEXT       tap the field FIELD, then type into it\n"
          "  return                press the return key\n"
-         "  drag DX DY            drag the scroll view in the middle of the screen by DX, DY points and let go\n"
+         "  drag DX DY            (or swipe) drag the scroll view in the middle of the screen by DX, DY points and let go\n"
          "  drag WHAT DX DY       drag the scroll view WHAT (or the one it lies in)\n"
          "  pull [LIST [POINTS]]  pull a list down (70 points unless told) and let go\n"
          "  tab N | tab TITLE     select a tab by position (from 0) or by title\n"
@@ -121,7 +121,7 @@ Shell::Result Shell::run(const std::string& name, const std::vector<std::string>
     if (!args.empty()) return usage("return");
     return acted(driver_.pressReturn());
   }
-  if (name == "drag") {
+  if (name == "drag" || name == "swipe") {
     if (args.size() == 2 || args.size() == 3) {
       const std::size_t first = args.size() - 2;
       const auto dx = parseShellNumber(args[first]);
