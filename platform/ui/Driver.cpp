@@ -95,13 +95,13 @@ std::shared_ptr<ScrollView> scrollViewFor(const std::shared_ptr<View>& view) {
 
 }  // namespace
 
-ViewQuery ViewQuery::parse(std::string_view spec) {
+ViewQuery ViewQuery::parse(std::string_view written) {
   const std::pair<std::string_view, By> prefixes[] = {
       {"text=", By::Text}, {"name=", By::Name}, {"class=", By::Class}, {"outlet=", By::Outlet}};
   for (const auto& [prefix, by] : prefixes) {
-    if (spec.substr(0, prefix.size()) == prefix) return ViewQuery{by, std::string(spec.substr(prefix.size()))};
+    if (written.substr(0, prefix.size()) == prefix) return ViewQuery{by, std::string(written.substr(prefix.size()))};
   }
-  return ViewQuery{By::Any, std::string(spec)};
+  return ViewQuery{By::Any, std::string(written)};
 }
 
 std::string ViewQuery::description() const {

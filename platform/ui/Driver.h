@@ -29,7 +29,7 @@ struct ViewQuery {
   static ViewQuery ofClass(std::string className) { return {By::Class, std::move(className)}; }
   // "text=…", "name=…", "class=…" or "outlet=…"; anything else is a text, a name, an
   // outlet path or a class name, tried in that order.
-  static ViewQuery parse(std::string_view spec);
+  static ViewQuery parse(std::string_view written);
   std::string description() const;
 };
 

@@ -9,9 +9,9 @@
 namespace platform {
 
 // Which object each outlet was connected to, so that the driver can find a view by its
-// outlet path: "tableView" (that outlet of any owner), "FirstViewController.tableView"
-// (of an owner of that class), "SecondViewController.tableView.x" (outlets of what an
-// outlet holds). Entries hold both ends weakly; entries whose ends are gone are dropped.
+// outlet path: "tableView" (that outlet of any owner), "ListScreen.tableView" (of an
+// owner whose class is named ListScreen), "ListScreen.header.titleLabel" (outlets of what
+// an outlet holds). Entries hold both ends weakly; entries whose ends are gone are dropped.
 class OutletDirectory {
  public:
   static OutletDirectory& shared();

@@ -177,7 +177,8 @@ std::string ScreenText::describe(View& view) {
       if (item->leftBarButtonItem()) out << " left=[" << itemDescription(*item->leftBarButtonItem()) << "]";
       if (item->rightBarButtonItem()) out << " right=[" << itemDescription(*item->rightBarButtonItem()) << "]";
       if (bar->backItem() && !item->hidesBackButton() && !item->leftBarButtonItem()) {
-        out << " back=" << quoted(bar->backItem()->title().value_or("返回"));
+        out << " back";
+        if (bar->backItem()->title()) out << "=" << quoted(bar->backItem()->title());
       }
     }
   } else if (auto* tabs = dynamic_cast<TabBar*>(&view)) {
