@@ -177,7 +177,9 @@ std::vector<std::uint8_t> InterfaceConfiguration::configurationRecords(const std
       std::vector<std::uint8_t> record(std::max<std::size_t>(link.sdl_len, sizeof(SocketAddress)), 0);
       std::memcpy(record.data(), &link, kLinkFixedPart);
       std::memcpy(record.data() + kLinkFixedPart, address.name.data(), nameBytes);
-      std::memcpy(record.data() + kLinkFixedPart + nameBytes, address.hardwareAddress.data(), addressBytes);
+      if (addressBytes > 0) {
+        std::memcpy(record.data() + kLinkFixedPart + nameBytes, address.hardwareAddress.data(), addressBytes);
+      }
       out.insert(out.end(), record.begin(), record.end());
     }
   }

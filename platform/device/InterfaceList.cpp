@@ -61,7 +61,8 @@ int MachineInterfaceQuery::sysctl(const int* name, unsigned namelen, void* oldp,
     return 0;
   }
   if (*oldlenp < answer.size()) return failWith(ENOMEM);
-  std::memcpy(oldp, answer.data(), answer.size());
+  // An empty answer has no bytes to copy (and may have no storage at all).
+  if (!answer.empty()) std::memcpy(oldp, answer.data(), answer.size());
   *oldlenp = answer.size();
   return 0;
 }
@@ -93,7 +94,7 @@ std::vector<std::uint8_t> InterfaceRecords::record(const Interface& interface) {
   std::memcpy(linkStart, &link, kLinkAddressFixedPart);
   std::uint8_t* data = linkStart + kLinkAddressFixedPart;
   std::memcpy(data, interface.name.data(), nameBytes);
-  std::memcpy(data + nameBytes, interface.hardwareAddress.data(), addressBytes);
+  if (addressBytes > 0) std::memcpy(data + nameBytes, interface.hardwareAddress.data(), addressBytes);
   return bytes;
 }
 

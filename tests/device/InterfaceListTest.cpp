@@ -131,5 +131,15 @@ TEST(InterfaceQueryTest, CanBeReplaced) {
   EXPECT_NE(dynamic_cast<MachineInterfaceQuery*>(InterfaceQuery::current().get()), nullptr);
 }
 
+TEST(InterfaceRecordsTest, InterfaceWithoutHardwareAddress) {
+  // A tunnel or similar interface has no hardware address: its record holds the name only.
+  const auto bytes = InterfaceRecords::record({9, "tun0", {}});
+  const auto link = linkOf(bytes);
+  EXPECT_EQ(link.sdl_nlen, 4);
+  EXPECT_EQ(link.sdl_alen, 0);
+  EXPECT_EQ(std::string(bytes.begin() + kDataOffset, bytes.begin() + kDataOffset + 4), "tun0");
+  EXPECT_TRUE(InterfaceRecords::records({}).empty());
+}
+
 }  // namespace
 }  // namespace platform
