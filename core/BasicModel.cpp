@@ -1,0 +1,134 @@
+#include "core/BasicModel.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "core/FileUtile.h"
+#include "core/ModelArchive.h"
+#include "core/ValueDescription.h"
+#include "platform/foundation/SystemLog.h"
+
+namespace ombrix {
+
+namespace {
+
+// BasicModel is known by its name from the start, as every model class is.
+[[maybe_unused]] const bool basicModelRegistered = (ModelClass::registerClass(BasicModel::classObject()), true);
+
+}  // namespace
+
+const ModelClass& BasicModel::classObject() {
+  static const ModelClass modelClass(std::string(modelClassName), nullptr,
+                                     [] { return std::make_shared<BasicModel>(); }, {});
+  return modelClass;
+}
+
+const ModelClass& BasicModel::objectClass() const { return classObject(); }
+
+bool BasicModel::object(const BasicModel* object, std::string_view hasProperty) {
+  return object != nullptr && object->objectClass().findProperty(hasProperty) != nullptr;
+}
+
+std::shared_ptr<BasicModel> BasicModel::createObjectWithInfo(const platform::Json& info) {
+  auto instance = std::make_shared<BasicModel>();
+  instance->setPropertyWithDic(info);
+  return instance;
+}
+
+void BasicModel::setPropertyWithDic(const platform::Json& dic) {
+  if (!dic.is_object()) return;
+  for (const auto& [key, value] : dic.items()) {
+    if (!object(this, key) || value.is_null()) continue;
+    setValue(value, key);
+  }
+}
+
+std::string BasicModel::description() const {
+  std::string text = objectClass().name() + ":";
+  for (const auto& property : objectClass().declaredProperties()) {
+    text += "\n" + property.name + ":" + valueDescription(property.get(*this));
+  }
+  return text;
+}
+
+void BasicModel::encodeWithCoder(ModelCoder& coder) const {
+  // Every property, the base classes' included: an archive that left them out would lose
+  // them on the way back.
+  for (const ModelProperty* property : objectClass().allProperties()) {
+    coder.encodeObject(property->get(*this), property->name);
+  }
+}
+
+void BasicModel::initWithCoder(const ModelCoder& coder) {
+  for (const ModelProperty* property : objectClass().allProperties()) {
+    const ModelValue value = coder.decodeObjectForKey(property->name);
+    if (!value && property->scalar) {
+      platform::NSLog("BasicModel: " + objectClass().name() + "." + property->name +
+                      " has no value in the archive and keeps its initial value");
+      continue;
+    }
+    if (!property->set(*this, value)) {
+      platform::NSLog("BasicModel: " + objectClass().name() + "." + property->name +
+                      " has a value of another kind in the archive and keeps its initial value");
+    }
+  }
+}
+
+std::shared_ptr<BasicModel> BasicModel::copyWithZone(const void*) const {
+  auto copy = objectClass().makeInstance();
+  // Values are JSON values, each copied whole; the base classes' properties are copied too.
+  for (const ModelProperty* property : objectClass().allProperties()) {
+    const ModelValue value = property->get(*this);
+    property->set(*copy, value);
+  }
+  return copy;
+}
+
+std::shared_ptr<BasicModel> BasicModel::loadFromFile(const std::optional<std::string>& path) {
+  if (path) {
+    std::error_code error;
+    if (std::filesystem::exists(*path, error)) {
+      std::ifstream in(*path, std::ios::binary);
+      std::stringstream content;
+      content << in.rdbuf();
+      std::string failure;
+      if (!in.good() && !in.eof()) {
+        failure = "the file cannot be read";
+      } else if (auto model = ModelArchive::unarchive(content.str(), &failure)) {
+        return model;
+      }
+      platform::NSLog("BasicModel: no model loaded from " + *path + ": " + failure);
+    }
+  }
+  return std::make_shared<BasicModel>();
+}
+
+void BasicModel::saveToFile(const std::optional<std::string>& path) const {
+  if (!path || path->empty()) return;
+  std::string failure;
+  const auto text = ModelArchive::archivedText(*this, &failure);
+  if (!text) {
+    platform::NSLog("BasicModel: not saved to " + *path + ": " + failure);
+    return;
+  }
+  const std::filesystem::path file(*path);
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+  if (!FileUtile::storeItem(*text, file.filename().string(), folder)) {
+    platform::NSLog("BasicModel: could not write " + *path);
+  }
+}
+
+ModelValue BasicModel::valueForKey(std::string_view key) const {
+  const ModelProperty* property = objectClass().findProperty(key);
+  if (property == nullptr) return std::nullopt;
+  return property->get(*this);
+}
+
+bool BasicModel::setValue(const ModelValue& value, std::string_view forKey) {
+  const ModelProperty* property = objectClass().findProperty(forKey);
+  return property != nullptr && property->set(*this, value);
+}
+
+}  // namespace ombrix
