@@ -199,7 +199,8 @@ double SystemUtilities::uptime(long* days, long* hours, long* mins) {
   // A reading that is no time span counts as none at all.
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-  const double start = now - seconds;
+  // No system started before the clock's epoch: a longer reading is counted from there.
+  const double start = now - std::min(seconds, now);
   const double wholeStart = std::floor(start);
   const long dayCount = calendarDays(static_cast<std::time_t>(wholeStart), start - wholeStart, now);
 

@@ -453,6 +453,12 @@ TEST_F(UptimeFactsTest, Spans) {
     processInfo_->uptime = seconds;
     EXPECT_EQ(SystemUtilities::getSystemUptime(), text) << seconds;
   }
+  // A reading longer than the clock's whole span counts from the clock's start.
+  processInfo_->uptime = 1e300;
+  long days = 0;
+  EXPECT_EQ(SystemUtilities::uptime(&days, nullptr, nullptr), 1e300);
+  EXPECT_GT(days, 365L * 40);
+  EXPECT_LT(days, 365L * 1000);
   // Out-parameters are optional.
   processInfo_->uptime = 100;
   EXPECT_EQ(SystemUtilities::uptime(nullptr, nullptr, nullptr), 100);
