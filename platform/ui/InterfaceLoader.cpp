@@ -1,4 +1,5 @@
 #include "platform/ui/InterfaceLoader.h"
+#include "platform/ui/OutletDirectory.h"
 
 #include <cmath>
 #include <fstream>
@@ -294,6 +295,9 @@ class Load {
       if (!setter(object, value)) {
         warn(source_, "the outlet \"" + name + "\" of a \"" + object.className() + "\" cannot take a \"" +
                           value->className() + "\"; left empty");
+      } else if (auto owner = object.weak_from_this().lock()) {
+        // Lets the driver and the shell find views by their outlet path.
+        OutletDirectory::shared().record(owner, name, value);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include "platform/ui/InterfaceValues.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
@@ -276,6 +277,21 @@ void registerControls(InterfaceRegistry& r) {
     if (i) b.setContentEdgeInsets(*i);
     return i.has_value();
   });
+
+  r.registerClass<PageControl>("PageControl", "Control");
+  r.registerProperty<PageControl>("PageControl", "numberOfPages", [](PageControl& c, const Json& value) {
+    auto n = values::integer(value);
+    if (!n || *n < 0 || *n > 1000) return false;
+    c.setNumberOfPages(static_cast<int>(*n));
+    return true;
+  });
+  r.registerProperty<PageControl>("PageControl", "currentPage", [](PageControl& c, const Json& value) {
+    auto n = values::integer(value);
+    if (!n || *n < 0 || *n > 1000) return false;
+    c.setCurrentPage(static_cast<int>(*n));
+    return true;
+  });
+  r.registerProperty<PageControl>("PageControl", "hidesForSinglePage", boolSetter(&PageControl::setHidesForSinglePage));
 
   r.registerClass<TextField>("TextField", "Control");
   r.registerProperty<TextField>("TextField", "text", textSetter(&TextField::setText));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Driver.h"
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
@@ -122,6 +124,26 @@ TEST_F(InterfaceLoaderTest, AControllerLoadsItsViewOutletsAndActionsFromItsFile)
   tap(window, screen->nameField);
   EXPECT_TRUE(screen->nameField->pressReturn());
   EXPECT_EQ(screen->returns, 1);
+}
+
+TEST_F(InterfaceLoaderTest, TheDriverFindsLoadedViewsByTheirOutletPath) {
+  auto screen = std::make_shared<FixtureScreen>();
+  auto window = makeKeyWindow();
+  window->setRootViewController(screen);
+  Driver driver;
+  EXPECT_EQ(driver.find(ViewQuery::outlet("FixtureScreen.titleLabel")), screen->titleLabel);
+  EXPECT_EQ(driver.find(ViewQuery::outlet("nameField")), screen->nameField);
+}
+
+TEST_F(InterfaceLoaderTest, PageControlsTakeTheirPagesFromTheFile) {
+  auto objects = InterfaceLoader::load("FixturePager");
+  ASSERT_TRUE(objects);
+  ASSERT_FALSE(objects->empty());
+  auto pager = std::dynamic_pointer_cast<PageControl>(objects->front());
+  ASSERT_TRUE(pager);
+  EXPECT_EQ(pager->numberOfPages(), 3);
+  EXPECT_EQ(pager->currentPage(), 2);
+  EXPECT_TRUE(pager->hidesForSinglePage());
 }
 
 TEST_F(InterfaceLoaderTest, ActionsDoNotKeepTheirTargetAlive) {
