@@ -76,9 +76,10 @@ AppServer::AppServer(AccountBook::Config config, int port) : impl_(std::make_uni
     http.Post(path, [impl, path, answer](const httplib::Request& request, httplib::Response& response) {
       const auto reply = answer(fieldsOf(request));
       impl->write("POST " + path + " -> " +
-                (reply.is_object() && reply.contains("status") ? reply["status"].dump()
-                 : reply.is_object() && reply.contains("errorCode") ? reply["errorCode"].dump()
-                                                                    : std::string("list")));
+                (!reply.is_object()               ? std::string("list")
+                 : reply.contains("errorCode")    ? "errorCode " + reply["errorCode"].dump()
+                 : reply.contains("status")       ? "status " + reply["status"].dump()
+                                                  : std::string("done")));
       sendJson(response, reply);
     });
   };

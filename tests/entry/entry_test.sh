@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # The app's entry as a person meets it: a bad settings file gives one clear error and a
-# non-zero exit; a normal start runs until SIGTERM and then exits 0.
+# non-zero exit; a normal start runs until SIGTERM and then exits 0; a script or a pipe of
+# commands drives the whole app against the stand-in server.
 set -u
 ombrix=$1
+server=${2:-}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -18,6 +25,10 @@ grep -q 'digestSalt' "$work/err" || fail "the error does not name the key: $(cat
 printf '{not json' >"$work/broken.json"
 "$ombrix" --config "$work/broken.json" --home "$work/home" </dev/null >/dev/null 2>"$work/err"
 [ $? -ne 0 ] || fail "a broken settings file exited 0"
+
+"$ombrix" --home "$work/missing-script-home" --script "$work/no-such-script" </dev/null >/dev/null 2>"$work/err"
+[ $? -eq 2 ] || fail "a missing script did not exit 2"
+grep -q 'no-such-script' "$work/err" || fail "the error does not name the script: $(cat "$work/err")"
 
 # Keep standard input open so that only the signal ends the app.
 "$ombrix" --home "$work/home" >"$work/out" 2>"$work/err" < <(sleep 30) &
@@ -34,6 +45,88 @@ kill -TERM $pid
 wait $pid
 status=$?
 [ "$status" -eq 0 ] || fail "SIGTERM ended the app with status $status"
+
+# The end of the commands ends the app.
+"$ombrix" --home "$work/home" </dev/null >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 0 ] || fail "the end of the input ended the app with status $status"
+grep -q 'TabBar \[\*任务\] \[兑换\] \[个人资料\]' "$work/out" || fail "the first screen is not the tasks tab: $(head -20 "$work/out")"
+
+if [ -n "$server" ]; then
+  # The stand-in server on a free port, the app pointed at it.
+  "$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
+  pids+=($!)
+  for _ in $(seq 1 100); do grep -q 'listening on' "$work/server.out" && break; sleep 0.1; done
+  base=$(sed -n 's/.*listening on //p' "$work/server.out")
+  [ -n "$base" ] || fail "the server did not start: $(cat "$work/server.err")"
+  export OMBRIX_SERVER_URL=$base OMBRIX_PRICE_LIST_URL=$base/Zelvo/getmobleprodlist.shtml
+
+  # A script: the start-up requests, then the exchange tab's history.
+  printf 'wait 1.5\ntab 兑换\nwait 1.5\nscreen\nquit\n' >"$work/script"
+  "$ombrix" --home "$work/script-home" --script "$work/script" >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 0 ] || fail "the script ended with status $status: $(tail -5 "$work/out")"
+  grep -q '"100001 (见习矿工)"' "$work/out" || fail "the script does not show the user row: $(tail -40 "$work/out")"
+  grep -q 'Label "1500"' "$work/out" || fail "the script does not show the balance"
+
+  # A person at a pipe: bind a phone with the code the server texts, then exchange.
+  mkfifo "$work/commands"
+  "$ombrix" --home "$work/pipe-home" <"$work/commands" >"$work/screen" 2>"$work/err" &
+  app=$!
+  pids+=($app)
+  exec 3>"$work/commands"
+  send() { printf '%s\n' "$*" >&3; }
+  # One command at a time: sends it and waits until the shell has written what it did.
+  act() {
+    local before
+    before=$(wc -c <"$work/screen")
+    send "$*"
+    for _ in $(seq 1 100); do
+      [ "$(wc -c <"$work/screen")" -gt "$before" ] && break
+      sleep 0.05
+    done
+    sleep 0.3
+  }
+  # Asks for the screen until `pattern` shows in it (or in `file`), for up to 10 seconds.
+  await() {
+    local pattern=$1 file=${2:-$work/screen}
+    for _ in $(seq 1 100); do
+      grep -q -e "$pattern" "$file" 2>/dev/null && return 0
+      send screen
+      sleep 0.1
+    done
+    fail "never saw $pattern in $(basename "$file"): $(tail -30 "$file")"
+    return 1
+  }
+  await '完成任务即可获得钻石'
+  act 'tab 个人资料'
+  act 'type phone 13800138000'
+  act 'tap 获取验证码'
+  if await '您的验证码是[0-9]\{6\}' "$work/server.err"; then
+    code=$(grep -o '您的验证码是[0-9]\{6\}' "$work/server.err" | tail -1 | grep -o '[0-9]\{6\}')
+    act "type code $code"
+    act 'tap 完成'
+    act 'tap 绑定'
+    await 'Button "解除绑定"'
+    act 'tab 兑换'
+    await 'Label "1500"'
+    act 'tap consumeButton'
+    act 'type accountField kestrin01'
+    act return
+    act 'tap amountBox1'
+    act 'tap confirmButton'
+    act 'alert 1'
+    await '兑换申请已提交，预计24小时内到账'
+    act 'alert 0'
+    await 'Label "1400"'
+  fi
+  send quit
+  exec 3>&-
+  wait $app
+  status=$?
+  [ "$status" -eq 0 ] || fail "the piped session ended with status $status"
+  grep -q 'exchange of [0-9]*: KT 100 diamonds, 1400 left' "$work/server.err" || fail "the server saw no exchange"
+fi
 
 if [ $failures -eq 0 ]; then echo "entry: all checks passed"; fi
 exit $failures
