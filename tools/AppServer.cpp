@@ -93,10 +93,11 @@ AppServer::AppServer(AccountBook::Config config, int port) : impl_(std::make_uni
 
   http.Get(R"(/page/([A-Za-z0-9_-]+))", [](const httplib::Request& request, httplib::Response& response) {
     const auto question = request.target.find('?');
-    const auto uid = question == std::string::npos
-                         ? std::nullopt
-                         : FormFields::parse(std::string_view(request.target).substr(question + 1)).get("uid");
-    const auto page = DemoPages::page(request.matches[1].str(), uid);
+    // The app opens pages at "PAGE?id=<user id>&uid=<device id>".
+    const auto userId = question == std::string::npos
+                            ? std::nullopt
+                            : FormFields::parse(std::string_view(request.target).substr(question + 1)).get("id");
+    const auto page = DemoPages::page(request.matches[1].str(), userId);
     if (!page) {
       response.status = 404;
       response.set_content("<html><head><title>找不到页面</title></head><body><p>找不到页面</p></body></html>",

@@ -25,8 +25,8 @@ class DemoPages {
   static constexpr const char* coverPage = "cover";
   static constexpr const char* helpPage = "help";
 
-  // The page `name` as HTML; `userId` is the uid the app adds to the address (shown on
-  // the page, escaped). None for an unknown page.
+  // The page `name` as HTML; `userId` is the user id the app adds to the address (shown
+  // on the page, escaped). None for an unknown page.
   static std::optional<std::string> page(const std::string& name, const std::optional<std::string>& userId);
   // The picture `name` as PNG bytes; none for an unknown picture.
   static std::optional<std::string> image(const std::string& name);

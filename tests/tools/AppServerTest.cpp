@@ -144,11 +144,11 @@ TEST_F(AppServerTest, AFirstSessionFromInitToExchangeAndUnbinding) {
 
 TEST_F(AppServerTest, PagesPicturesAndMistakesOverPlainHttp) {
   httplib::Client client("127.0.0.1", appServer->port());
-  auto page = client.Get("/page/help?id=1&uid=%3Cb%3E");
+  auto page = client.Get("/page/help?id=%3Cb%3E&uid=EA4A7DDA");
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("<title>帮助</title>"), std::string::npos);
-  EXPECT_NE(page->body.find("用户ID: &lt;b&gt;"), std::string::npos) << "the uid is escaped";
+  EXPECT_NE(page->body.find("用户ID: &lt;b&gt;"), std::string::npos) << "the user id is escaped";
   EXPECT_EQ(client.Get("/page/nothing")->status, 404);
   EXPECT_EQ(client.Get("/page/../etc/passwd")->status, 404);
 
