@@ -87,14 +87,14 @@ void RunLoop::pump() {
   runPostedTasks();
 }
 
-void RunLoop::waitForWork(std::optional<TimePoint> realDeadline) {
+void RunLoop::waitForWork(std::optional<TimePoint> realDeadline, bool wakeOnQuit) {
   std::unique_lock lock(mutex_);
-  if (!posted_.empty() || quitRequested_) return;
+  if (!posted_.empty() || (wakeOnQuit && quitRequested_)) return;
   std::optional<std::chrono::steady_clock::time_point> until = realDeadline;
   if (!clock_->isManual()) {
     if (auto next = nextFireDate()) until = until ? std::min(*until, *next) : *next;
   }
-  auto ready = [this] { return !posted_.empty() || quitRequested_; };
+  auto ready = [this, wakeOnQuit] { return !posted_.empty() || (wakeOnQuit && quitRequested_); };
   if (until) {
     wake_.wait_until(lock, *until, ready);
   } else {
@@ -112,7 +112,7 @@ void RunLoop::run() {
         return;
       }
     }
-    waitForWork(std::nullopt);
+    waitForWork(std::nullopt, true);
   }
 }
 
@@ -122,11 +122,8 @@ bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
     pump();
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    {
-      std::lock_guard lock(mutex_);
-      quitRequested_ = false;  // a quit meant for an outer run is not ours to take
-    }
-    waitForWork(deadline);
+    // A quit is meant for the innermost `run`; it stays pending for that run to take.
+    waitForWork(deadline, false);
   }
 }
 

@@ -39,6 +39,7 @@ class RunLoop {
   // Runs until `quit`.
   void run();
   // Runs until `done` answers true (true) or `timeout` of real time has passed (false).
+  // A quit asked for meanwhile is left for the enclosing `run`.
   bool runUntil(const std::function<bool()>& done, Duration timeout);
   // Runs what is ready now (posted tasks, due timers) without waiting.
   void pump();
@@ -78,7 +79,7 @@ class RunLoop {
   // Fires the earliest valid timer due at or before `limit`; false when there is none.
   bool fireNextTimer(TimePoint limit);
   std::optional<TimePoint> nextFireDate();
-  void waitForWork(std::optional<TimePoint> realDeadline);
+  void waitForWork(std::optional<TimePoint> realDeadline, bool wakeOnQuit);
 
   std::shared_ptr<Clock> clock_;
   std::priority_queue<Entry, std::vector<Entry>, Later> timers_;

@@ -216,7 +216,11 @@ class ShellSession : public std::enable_shared_from_this<ShellSession> {
     }
     const std::string line = std::move(lines_.front());
     lines_.pop_front();
+    // A command may turn the run loop (a tap that sends a request, a drag that settles);
+    // lines that arrive meanwhile wait for it to end, so they run in the order typed.
+    busy_ = true;
     const auto result = shell_.execute(line);
+    busy_ = false;
     if (result.quit) {
       finish();
       return;

@@ -102,6 +102,16 @@ TEST_F(RunLoopTest, RunReturnsOnQuitFromAnotherThreadAndRunUntilTimesOut) {
   EXPECT_FALSE(loop.runUntil([] { return false; }, std::chrono::milliseconds(20)));
 }
 
+TEST_F(RunLoopTest, AQuitAskedForInsideRunUntilEndsTheEnclosingRun) {
+  loop.post([&] {
+    loop.post([&] { loop.quit(); });
+    EXPECT_FALSE(loop.runUntil([] { return false; }, std::chrono::milliseconds(50)));
+    fired.push_back("inner ended");
+  });
+  loop.run();  // would never return if the inner wait took the quit
+  EXPECT_EQ(fired, (std::vector<std::string>{"inner ended"}));
+}
+
 TEST_F(RunLoopTest, SteadyClockFiresTimersInRealTime) {
   loop.useSteadyClock();
   bool done = false;

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -197,6 +201,48 @@ TEST_F(ShellScriptTest, ControlCharactersOfAScriptAreNotEchoedRaw) {
   run("tap \"\x1b[2Jclear\"\n", output);
   EXPECT_EQ(output.find('\x1b'), std::string::npos);
   EXPECT_NE(output.find("\\x1b[2Jclear"), std::string::npos) << output;
+}
+
+// Commands typed at a terminal (or piped in) arrive while an earlier one may still be
+// turning the run loop; each must still run whole and in the order typed.
+TEST_F(ShellScriptTest, LinesFromStandardInputWaitForTheCommandInProgress) {
+  auto window = std::make_shared<Window>(Application::mainScreenBounds());
+  window->makeKeyAndVisible();
+  std::vector<std::string> events;
+  auto slow = Button::make(ButtonType::Custom, Rect(0, 0, 160, 40));
+  slow->setTitle("慢");
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  // The next lines are typed while the first command is still turning the run loop.
+  slow->addTarget(ControlEventTouchUpInside, [&events, &pipeEnds](Control&) {
+    events.push_back("slow-begins");
+    const std::string more = "tap 快\nquit\n";
+    EXPECT_EQ(::write(pipeEnds[1], more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    ::close(pipeEnds[1]);
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    events.push_back("slow-ends");
+  });
+  auto quick = Button::make(ButtonType::Custom, Rect(160, 0, 160, 40));
+  quick->setTitle("快");
+  quick->addTarget(ControlEventTouchUpInside, [&events](Control&) { events.push_back("quick"); });
+  window->addSubview(slow);
+  window->addSubview(quick);
+
+  const std::string typed = "tap 慢\n";
+  ASSERT_EQ(::write(pipeEnds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  const int savedInput = ::dup(STDIN_FILENO);
+  ::dup2(pipeEnds[0], STDIN_FILENO);
+  ::close(pipeEnds[0]);
+
+  std::ostringstream out;
+  ShellOptions options;
+  options.output = &out;
+  const int status = runShell(options);
+  ::dup2(savedInput, STDIN_FILENO);
+  ::close(savedInput);
+
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"slow-begins", "slow-ends", "quick"})) << out.str();
 }
 
 }  // namespace
