@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 
@@ -18,6 +20,14 @@ std::string formValueText(const Json& value);
 // common convention: an object's entries as key[sub]=value, a list's items as key[]=value.
 // Null or an empty object gives the empty text.
 std::string formEncode(const Json& parameters);
+
+// The inverse, as servers decode forms: "+" is a blank, "%XY" a byte; a broken escape
+// stays as it is.
+std::string formDecode(std::string_view text);
+
+// The decoded key=value pairs of a form body or query, in their order; a pair without "="
+// has an empty value, and empty pairs are skipped.
+std::vector<std::pair<std::string, std::string>> formDecodePairs(std::string_view text);
 
 // `url` with `query` appended after "?" (or "&" when the address already has a query).
 std::string appendQuery(const std::string& url, const std::string& query);

@@ -80,5 +80,22 @@ TEST(MediaTypeTest, DropsParametersBlanksAndCase) {
   for (const auto& c : cases) EXPECT_EQ(mediaTypeOf(c.header), c.media) << c.header;
 }
 
+TEST(FormDecodingTest, DecodesWhatTheEncoderWritesAndKeepsBrokenEscapes) {
+  const Json form = {{"nickName", "小明 & co=1"}, {"empty", ""}, {"plus", "a+b"}};
+  const auto pairs = formDecodePairs(formEncode(form));
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[0], (std::pair<std::string, std::string>{"nickName", "小明 & co=1"}));
+  EXPECT_EQ(pairs[1], (std::pair<std::string, std::string>{"empty", ""}));
+  EXPECT_EQ(pairs[2], (std::pair<std::string, std::string>{"plus", "a+b"}));
+
+  EXPECT_EQ(formDecode("a+b%20c"), "a b c");
+  EXPECT_EQ(formDecode("100%"), "100%");
+  EXPECT_EQ(formDecode("%zz%4"), "%zz%4");
+  const auto odd = formDecodePairs("&&flag&k=v=w&");
+  ASSERT_EQ(odd.size(), 2u);
+  EXPECT_EQ(odd[0], (std::pair<std::string, std::string>{"flag", ""}));
+  EXPECT_EQ(odd[1], (std::pair<std::string, std::string>{"k", "v=w"}));
+}
+
 }  // namespace
 }  // namespace platform
