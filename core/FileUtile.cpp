@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace ombrix {
@@ -51,31 +52,11 @@ bool entryAt(const std::string& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // A temporary file beside the target, flushed to disk, then renamed over the target.
 bool writeAtomically(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  const bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  platform::AtomicFile::Options options;
+  options.mode = 0644;
+  return !platform::AtomicFile::write(path, bytes, options).has_value();
 }
 
 std::optional<std::string> bytesOf(const FileUtile::Item& item) {

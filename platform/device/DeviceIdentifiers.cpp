@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
@@ -36,27 +37,10 @@ Json readFile() {
   return parsed;
 }
 
-// Temporary file, then rename, so a crash never leaves half a file behind.
+// Written whole or not at all, so a crash never leaves half a file behind.
 void writeFile(const Json& values) {
-  const auto file = identifiersFile();
-  auto temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << values.dump(2) << '\n';
-    out.flush();
-    if (!out) {
-      SystemLog::log(kSender, "could not write the identifier file; identifiers last for this run only");
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    SystemLog::log(kSender, "could not keep the identifier file: " + error.message());
-    std::filesystem::remove(temporary, error);
+  if (const auto failure = AtomicFile::write(identifiersFile(), values.dump(2) + "\n")) {
+    SystemLog::log(kSender, "could not keep the identifier file (" + *failure + "); identifiers last for this run only");
   }
 }
 

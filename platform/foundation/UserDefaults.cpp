@@ -1,17 +1,13 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace platform {
@@ -20,43 +16,6 @@ namespace {
 
 std::mutex standardMutex;
 std::unique_ptr<UserDefaults> standardStore;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool writeAll(int fd, const std::string& data, std::optional<std::size_t> failAfter) {
-  std::size_t limit = failAfter ? std::min(*failAfter, data.size()) : data.size();
-  std::size_t written = 0;
-  while (written < limit) {
-    const ssize_t n = ::write(fd, data.data() + written, limit - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (failAfter && *failAfter < data.size()) {
-    errno = ENOSPC;
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -135,28 +94,14 @@ bool UserDefaults::boolForKey(const std::string& key) const {
 
 bool UserDefaults::synchronize() {
   const std::string data = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  const auto folder = file_.parent_path();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  auto temporary = file_;
-  temporary += ".tmp";
-
-  auto fail = [&](const char* step) {
-    const int code = errno;
-    std::filesystem::remove(temporary, error);
-    SystemLog::log(SystemLog::appSender, std::string("defaults: could not save the store (") + step +
-                                             "): " + std::strerror(code) + "; the values stay in memory");
+  AtomicFile::Options options;
+  options.failAfterBytes = failAfterBytes_;
+  options.createFolders = true;
+  if (const auto failure = AtomicFile::write(file_, data, options)) {
+    SystemLog::log(SystemLog::appSender,
+                   "defaults: could not save the store (" + *failure + "); the values stay in memory");
     return false;
-  };
-
-  FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (out.get() < 0) return fail("open");
-  if (!writeAll(out.get(), data, failAfterBytes_)) return fail("write");
-  if (::fsync(out.get()) != 0) return fail("fsync");
-  if (!out.close()) return fail("close");
-  if (::rename(temporary.c_str(), file_.c_str()) != 0) return fail("rename");
-  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() >= 0) ::fsync(directory.get());
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace platform {
@@ -81,23 +82,11 @@ void ImageCache::store(const std::string& url, const ImagePtr& image, const std:
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   const auto file = fileForURL(url);
-  const auto temporary = file.string() + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << url << '\n';
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      SystemLog::log("ImageCache", "could not write the cached image of " + url);
-      out.close();
-      std::filesystem::remove(temporary, error);
-      return;
-    }
-  }
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    SystemLog::log("ImageCache", "could not keep the cached image of " + url + ": " + error.message());
-    std::filesystem::remove(temporary, error);
+  // The file starts with its address, so a file of another address is never taken for this one.
+  std::string contents = url + "\n";
+  contents += bytes;
+  if (const auto failure = AtomicFile::write(file, contents)) {
+    SystemLog::log("ImageCache", "could not keep the cached image of " + url + " (" + *failure + ")");
   }
 }
 

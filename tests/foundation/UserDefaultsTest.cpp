@@ -63,7 +63,10 @@ TEST_F(UserDefaultsTest, FailedWriteKeepsThePreviousFileWholeAndTheValuesInMemor
   EXPECT_FALSE(store.synchronize());
   EXPECT_EQ(contents(), before);
   EXPECT_EQ(store.objectForKey("tid"), Json("second-and-much-longer-value"));
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    EXPECT_EQ(entry.path().filename().string().find(file.filename().string() + "."), std::string::npos)
+        << "a temporary file was left behind: " << entry.path();
+  }
 
   store.failWritesAfterBytesForTesting(std::nullopt);
   EXPECT_TRUE(store.synchronize());
