@@ -67,7 +67,10 @@ std::string describe(const platform::Json& value, int depth, bool nested) {
     case platform::Json::value_t::discarded:
       break;
   }
-  return "<" + std::string(value.type_name()) + ">";
+  std::string text = "<";  // appended: GCC 12 at -O3 misreads `"<" + std::string&&` as an overlap
+  text += value.type_name();
+  text += ">";
+  return text;
 }
 
 }  // namespace

@@ -227,17 +227,20 @@ void ConsumeAlarmView::answerConfirmation(long buttonIndex) {
   parameters["account"] = fieldText().value_or("");
   parameters["points"] = costText.value_or("");
   parameters["type"] = target->typeText;
-  finish(false, std::move(parameters));
+  finish(&parameters);
 }
 
-void ConsumeAlarmView::clickCancel(platform::Object&) { finish(true, std::nullopt); }
+void ConsumeAlarmView::clickCancel(platform::Object&) { finish(nullptr); }
 
-void ConsumeAlarmView::finish(bool cancelled, std::optional<Json> parameters) {
+void ConsumeAlarmView::finish(Json* parameters) {
   // The dialog stays alive until its answer and its removal are done.
   auto self = shared_from_this();
   if (!answered_) {
     answered_ = true;
-    if (completeBlock_) completeBlock_(cancelled, std::move(parameters));
+    // The answer is built at the call rather than passed on as an optional: GCC 12 at -O3 warns
+    // that a moved empty optional of JSON may read uninitialized members (it cannot).
+    if (completeBlock_ && parameters) completeBlock_(false, std::move(*parameters));
+    if (completeBlock_ && !parameters) completeBlock_(true, std::nullopt);
   }
   removeFromSuperview();
 }

@@ -104,8 +104,9 @@ class ConsumeAlarmView : public platform::View, public platform::TextFieldDelega
  private:
   // The alert's answer to the confirmation.
   void answerConfirmation(long buttonIndex);
-  // Hands the answer to the opener once, then takes the dialog off the screen.
-  void finish(bool cancelled, std::optional<platform::Json> parameters);
+  // Hands the answer to the opener once (cancelled when there are no parameters), then takes
+  // the dialog off the screen.
+  void finish(platform::Json* parameters);
   std::optional<std::string> fieldText() const;
   void setCost(const std::string& text);
 

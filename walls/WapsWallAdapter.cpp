@@ -26,8 +26,9 @@ void WapsWallAdapter::prepareWall() {
       {platform::WapsOffers::pointsFailedNotification, &WapsWallAdapter::onPointsFailed},
       {platform::WapsOffers::offersClosedNotification, &WapsWallAdapter::onOfferClosed},
   };
-  for (const auto& [name, handler] : observations) {
-    center.addObserver(this, name, nullptr, [weak, handler](const platform::Notification& notification) {
+  for (const auto& observation : observations) {
+    const Handler handler = observation.second;
+    center.addObserver(this, observation.first, nullptr, [weak, handler](const platform::Notification& notification) {
       if (const auto adapter = std::static_pointer_cast<WapsWallAdapter>(weak.lock())) {
         ((*adapter).*handler)(notification);
       }

@@ -13,7 +13,15 @@ struct IndexPath {
 
   auto operator<=>(const IndexPath&) const = default;
   bool operator==(const IndexPath&) const = default;
-  std::string description() const { return "[" + std::to_string(section) + ", " + std::to_string(row) + "]"; }
+  std::string description() const {
+    // Appended piece by piece: GCC 12 at -O3 misreads `"[" + std::string&&` as an overlapping copy.
+    std::string text = "[";
+    text += std::to_string(section);
+    text += ", ";
+    text += std::to_string(row);
+    text += "]";
+    return text;
+  }
 };
 
 }  // namespace platform

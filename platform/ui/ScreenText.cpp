@@ -109,7 +109,10 @@ void collect(View& view, int depth, const Rect& clip, std::vector<ScreenText::Li
 
 std::string ScreenText::quoted(const std::optional<std::string>& text) {
   if (!text) return "(no text)";
-  return "\"" + truncateToDisplayWidth(printableText(*text), longestText) + "\"";
+  std::string quotedText = "\"";  // built by appending: see IndexPath::description
+  quotedText += truncateToDisplayWidth(printableText(*text), longestText);
+  quotedText += '"';
+  return quotedText;
 }
 
 std::string ScreenText::describe(View& view) {
@@ -261,7 +264,13 @@ std::string ScreenText::render(const std::vector<Line>& lines) {
     text += line.text;
     if (line.frame) {
       const Rect& f = *line.frame;
-      const std::string frame = "(" + point(f.origin) + " " + number(f.size.width) + "x" + number(f.size.height) + ")";
+      std::string frame = "(";  // built by appending: see IndexPath::description
+      frame += point(f.origin);
+      frame += " ";
+      frame += number(f.size.width);
+      frame += "x";
+      frame += number(f.size.height);
+      frame += ")";
       const int width = displayWidth(text);
       text = width < frameColumn - 1 ? padToDisplayWidth(text, frameColumn) : text + "  ";
       text += frame;

@@ -750,8 +750,9 @@ TEST_F(FactsTest, FreePercentageIsCutNotRounded) {
       {0, 0, "0%"},  // no total: no share
       {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() / 2, "49%"},
   };
-  for (const auto& [size, free, text] : cases) {
-    platform::FileSystemAttributes::setReaderForTesting([size, free](const std::filesystem::path&, std::error_code&) {
+  for (const auto& testCase : cases) {
+    const auto& [size, free, text] = testCase;
+    platform::FileSystemAttributes::setReaderForTesting([size = size, free = free](const std::filesystem::path&, std::error_code&) {
       return platform::FileSystemAttributes{size, free};
     });
     EXPECT_EQ(SystemUtilities::getFreeDiskSpacePct(), text) << size << " " << free;

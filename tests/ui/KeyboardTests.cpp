@@ -21,7 +21,12 @@ class KeyboardTest : public test::UiTest {
                              Keyboard::willHideNotification, Keyboard::didHideNotification}) {
       NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this](const Notification& n) {
         auto begin = Keyboard::rectFromUserInfo(n.userInfo, Keyboard::frameBeginKey);
-        heard.push_back(n.name + (begin ? " " + std::to_string(static_cast<int>(begin->size.height)) : ""));
+        std::string entry = n.name;  // appended: GCC 12 at -O3 misreads `" " + std::string&&`
+        if (begin) {
+          entry += ' ';
+          entry += std::to_string(static_cast<int>(begin->size.height));
+        }
+        heard.push_back(entry);
         if (begin) lastBegin = *begin;
       });
     }
