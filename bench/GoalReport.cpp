@@ -67,6 +67,16 @@ std::optional<double> valueOf(const Figures& figures, const Goal& goal) {
   return std::nullopt;
 }
 
+// How many of the goal's units make a second: an absolute time goal is stated in its unit
+// ("ms", "us", "ns"; seconds otherwise), while ratios and counters are taken as they are.
+double unitsPerSecond(const Goal& goal) {
+  if (!goal.baseline.empty() || goal.measure == Measure::counter) return 1.0;
+  if (goal.unit == "ms") return 1e3;
+  if (goal.unit == "us") return 1e6;
+  if (goal.unit == "ns") return 1e9;
+  return 1.0;
+}
+
 // Prints each goal whose benchmarks ran; answers whether every one of them was met.
 bool reportGoals(const RecordingReporter& reporter) {
   bool allMet = true;
@@ -86,7 +96,7 @@ bool reportGoals(const RecordingReporter& reporter) {
       allMet = false;
       continue;
     }
-    const double figure = *subjectValue / *baselineValue;
+    const double figure = *subjectValue / *baselineValue * unitsPerSecond(goal);
     const bool met = figure <= goal.limit;
     allMet = allMet && met;
     char measured[32];

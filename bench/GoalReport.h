@@ -20,7 +20,7 @@ struct Goal {
   double limit = 1.0;    // the largest acceptable ratio (or value, without a baseline)
   Measure measure = Measure::cpuTime;
   std::string counter;   // the counter read for Measure::counter
-  std::string unit;      // printed after an absolute value ("ms")
+  std::string unit;      // printed after an absolute value; an absolute time's unit ("ms", "us", "ns")
 };
 
 // Registers a goal; returns true so that it can initialise a namespace-scope constant.

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include <openssl/evp.h>
-#include <unicode/regex.h>
+#include <re2/re2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -21,43 +21,25 @@ namespace ombrix {
 
 namespace {
 
-// How long one whole-text match may run, in the matcher's own time units (roughly
-// milliseconds). Every real phone number, QQ number or address matches in a tiny fraction
-// of this; only texts built to make the matcher backtrack, or megabytes of input, reach it.
-constexpr int32_t kMatchTimeLimit = 200;
-// Backtracking memory per match: room for a megabyte-long number to match in full, and a
-// bound on what a text of any size can take.
-constexpr int32_t kMatchStackLimit = 64 * 1024 * 1024;
-
-// A pattern compiled once for the whole process; compiled patterns may be shared between
-// matchers.
+// A pattern compiled once for the whole process and matched against the whole text by
+// RE2, whose automata take time linear in the text's length whatever the pattern: a
+// megabyte of digits is answered as quickly as a short number, with no time limit that
+// could turn a long valid text away. RE2 reads the text as UTF-8; a byte that is not part
+// of a UTF-8 character matches no class of these patterns, so such a text does not pass.
 class WholeTextPattern {
  public:
-  explicit WholeTextPattern(const char* source) {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError;
-    pattern_.reset(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(source), 0, parseError, status));
-    if (U_FAILURE(status)) pattern_.reset();
-  }
+  explicit WholeTextPattern(const char* source) : pattern_(source, options()) {}
 
-  // Whether the pattern matches the whole text; a text that is not UTF-8, a matcher that
-  // runs out of time or memory, or any other failure does not pass.
-  bool matches(const std::string& text) const {
-    if (!pattern_ || text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
-    const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(),
-                                                                                    static_cast<int32_t>(text.size())));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(subject, status));
-    if (U_FAILURE(status) || !matcher) return false;
-    matcher->setTimeLimit(kMatchTimeLimit, status);
-    matcher->setStackLimit(kMatchStackLimit, status);
-    if (U_FAILURE(status)) return false;
-    const UBool whole = matcher->matches(status);
-    return U_SUCCESS(status) && whole;
-  }
+  bool matches(const std::string& text) const { return pattern_.ok() && RE2::FullMatch(text, pattern_); }
 
  private:
-  std::unique_ptr<icu::RegexPattern> pattern_;
+  static RE2::Options options() {
+    RE2::Options options;  // UTF-8, case-sensitive, "$" only at the very end
+    options.set_log_errors(false);
+    return options;
+  }
+
+  RE2 pattern_;
 };
 
 bool matchesWhole(const WholeTextPattern& pattern, const std::optional<std::string>& text) {
@@ -141,7 +123,9 @@ bool validateMobileNumber(const std::optional<std::string>& text) {
 }
 
 bool validateMobile(const std::optional<std::string>& text) {
-  static const WholeTextPattern pattern(R"(^\d{11}$)");
+  // Any Unicode decimal digit (general category Nd), full-width ones included; RE2's own
+  // "\d" is ASCII only, so the category is named.
+  static const WholeTextPattern pattern(R"(^\p{Nd}{11}$)");
   return matchesWhole(pattern, text);
 }
 

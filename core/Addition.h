@@ -10,9 +10,8 @@ namespace ombrix {
 // the first argument; every operation answers false, 0 or no text for an absent text, and
 // the callers rely on that (an absent phone number simply does not pass).
 //
-// The pattern tests match the whole text. They are bounded in time: a text that would
-// keep the matcher busy too long (a huge text, a pathological run of characters) does not
-// pass.
+// The pattern tests match the whole text in time linear in its length, so a text of any
+// size gets the pattern's answer: a long valid text passes, a long invalid one fails fast.
 
 // Only the ten characters "0123456789", or nothing at all (the empty text passes).
 bool validateNumeric(const std::optional<std::string>& text);

@@ -1,9 +1,13 @@
 #include "core/Addition.h"
 
 #include <gtest/gtest.h>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
 
 #include <limits>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -186,6 +190,110 @@ TEST(AdditionTest, HostileInputsAreRefused) {
   expectAll(validateMobileNumber, {{megabyte, false}});
   expectAll(validateNumeric, {{megabyte, true}, {megabyteWithTail, false}});
   EXPECT_TRUE(hasContent(std::string(1 << 20, ' ') + "x"));
+}
+
+// Texts of a pattern's language pass whatever their length, and the texts that make a
+// backtracking matcher run for long get their answer all the same.
+TEST(AdditionTest, LongValidTextsPass) {
+  const std::string megabyteQQ = "9" + std::string(1 << 20, '0');
+  std::string dottedLocal;
+  for (int i = 0; i < 100000; ++i) dottedLocal += "ab.";
+  dottedLocal += "c";
+  std::string manyLabels;
+  for (int i = 0; i < 50000; ++i) manyLabels += "mail-x1.";
+  manyLabels += "com";
+  const std::string longLocal(1 << 20, 'a');
+  std::string backtrackingRun(15, 'a');
+  backtrackingRun += "!";
+
+  expectAll(validateQQNumber, {{megabyteQQ, true}, {std::string(1 << 20, '7'), true}});
+  expectAll(validateEmail, {
+                               {dottedLocal + "@example.com", true},
+                               {"user@" + manyLabels, true},
+                               {longLocal + "@example.com", true},
+                               {"ab@example." + std::string(1 << 20, 'z'), true},
+                               {backtrackingRun, false},
+                               {longLocal + "!", false},
+                           });
+  expectAll(validateAlipay, {{dottedLocal + "@example.com", true}, {backtrackingRun, false}});
+}
+
+// The answers are those of the ICU patterns the validators were specified with, run without
+// any limit on short texts: texts drawn from the characters that matter to each pattern.
+class IcuPattern {
+ public:
+  explicit IcuPattern(const char* source) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError;
+    pattern_.reset(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(source), 0, parseError, status));
+    EXPECT_TRUE(U_SUCCESS(status)) << source;
+  }
+
+  bool matches(const std::string& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern_->matcher(subject, status));
+    const bool whole = U_SUCCESS(status) && matcher->matches(status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return whole;
+  }
+
+ private:
+  std::unique_ptr<icu::RegexPattern> pattern_;
+};
+
+// Texts of `minLength` to `maxLength` pieces, each piece drawn from `pieces`; the same
+// texts on every run, as the generator is seeded with a constant.
+std::vector<std::string> drawnTexts(std::mt19937& random, const std::vector<std::string>& pieces,
+                                    std::size_t minLength, std::size_t maxLength, int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t length = minLength + random() % (maxLength - minLength + 1);
+    std::string text;
+    for (std::size_t j = 0; j < length; ++j) text += pieces[random() % pieces.size()];
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+template <typename Validator>
+void expectSameAnswersAs(const IcuPattern& reference, Validator validator, const std::vector<std::string>& texts,
+                         int leastPassing) {
+  int passing = 0;
+  for (const auto& text : texts) {
+    const bool expected = reference.matches(text);
+    passing += expected ? 1 : 0;
+    EXPECT_EQ(validator(text), expected) << describe(text);
+  }
+  // The drawn texts must reach into the language, or the comparison shows little.
+  EXPECT_GE(passing, leastPassing);
+}
+
+TEST(AdditionTest, AnswersAreThoseOfTheIcuPatterns) {
+  std::mt19937 random(20240601);
+  const std::string fullWidthOne = "\xEF\xBC\x91";
+  const std::string arabicIndicThree = "\xD9\xA3";
+  const std::string mathematicalSeven = "\xF0\x9D\x9F\x95";  // U+1D7D5, outside the BMP
+  const std::vector<std::string> digits = {"0", "1", "9", fullWidthOne, arabicIndicThree, mathematicalSeven};
+  auto mobilePieces = digits;
+  mobilePieces.insert(mobilePieces.end(), digits.begin(), digits.end());
+  mobilePieces.insert(mobilePieces.end(), digits.begin(), digits.end());
+  mobilePieces.insert(mobilePieces.end(), {"a", "\n", "\xFF", "\xD9"});
+  expectSameAnswersAs(IcuPattern(R"(^\d{11}$)"), validateMobile, drawnTexts(random, mobilePieces, 10, 12, 4000), 100);
+  expectSameAnswersAs(IcuPattern(R"(^[1-9][0-9]{4,}$)"), validateQQNumber,
+                      drawnTexts(random, {"0", "1", "5", "9", "0", "1", "5", "9", fullWidthOne, "a"}, 0, 9, 4000), 300);
+
+  // E-mail texts: a local part and a domain drawn apart from pieces of their own, so that
+  // many come near the language.
+  const IcuPattern email(
+      R"(^([a-z0-9A-Z]+[-|\.]?)+[a-z0-9A-Z]@([a-z0-9A-Z]+(-[a-z0-9A-Z]+)?\.)+[a-zA-Z]{2,}$)");
+  const auto locals = drawnTexts(random, {"a", "Z", "7", "ab", "ab", "-", "|", ".", "_", "@"}, 1, 5, 10000);
+  const auto labels =
+      drawnTexts(random, {"ab.", "x-y.", "7.", "ab.", "a-b-c.", ".", "-a.", "a", "\xC3\xA9."}, 0, 3, 10000);
+  const auto endings = drawnTexts(random, {"co", "Zq", "a", "co", "1", "-", ".", "\xC3\xA9"}, 1, 2, 10000);
+  std::vector<std::string> addresses;
+  for (std::size_t i = 0; i < locals.size(); ++i) addresses.push_back(locals[i] + "@" + labels[i] + endings[i]);
+  expectSameAnswersAs(email, validateEmail, addresses, 100);
 }
 
 TEST(AdditionTest, TextsThatAreNotUtf8AreRefused) {
