@@ -52,6 +52,25 @@ bool entryAt(const std::string& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
+// Whether `item` lies below `folder`; the folder itself is not below itself.
+bool liesInside(const fs::path& item, const fs::path& folder) {
+  const fs::path relative = item.lexically_relative(folder);
+  return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+// The item a path names as the system finds it: every folder on the way resolved, links
+// included, while a final link stays the link itself, so that removing it cannot follow
+// it. "name/" names the item "name"; a path ending in "." or ".." names the folder the
+// whole path leads to.
+fs::path resolvedItem(std::string path, std::error_code& error) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const fs::path item(path);
+  const fs::path last = item.filename();
+  if (last.empty() || last == "." || last == "..") return fs::canonical(item, error);
+  const fs::path parent = item.has_parent_path() ? item.parent_path() : fs::path(".");
+  return fs::canonical(parent, error) / last;
+}
+
 // A temporary file beside the target, flushed to disk, then renamed over the target.
 bool writeAtomically(const std::string& path, const std::string& bytes) {
   platform::AtomicFile::Options options;
@@ -176,11 +195,19 @@ bool FileUtile::removeItem(const std::optional<std::string>& name, const std::op
   // removing an item of a folder never removes the folder.
   const fs::path folder = fs::path(*atDir + "/").lexically_normal();
   const fs::path target = fs::path(path).lexically_normal();
-  const fs::path relative = target.lexically_relative(folder);
-  if (relative.empty() || relative == "." || *relative.begin() == "..") return false;
+  if (!liesInside(target, folder)) return false;
   if (!entryAt(path)) return true;
+  // The text alone can mislead: a link on the way ("up -> ..", "sub -> ../other") leads
+  // out of the folder. The decision is made on the item as the system finds it.
   std::error_code error;
-  fs::remove_all(path, error);
+  const fs::path item = resolvedItem(path, error);
+  const fs::path resolvedFolder = error ? fs::path() : fs::canonical(*atDir, error);
+  if (error) {
+    platform::NSLog("removeItem error:" + error.message());
+    return false;
+  }
+  if (!liesInside(item, resolvedFolder)) return false;
+  fs::remove_all(item, error);
   if (error) {
     platform::NSLog("removeItem error:" + error.message());
     return false;

@@ -41,8 +41,9 @@ class FileUtile {
   static bool createDir(const std::optional<std::string>& path);
   // Makes an empty file; true when something already exists at the path.
   static bool createFile(const std::optional<std::string>& path);
-  // Removes "atDir/name"; true when nothing is there. Never removes the folder itself or
-  // anything above it.
+  // Removes "atDir/name"; true when nothing is there. Never removes the folder itself nor
+  // anything outside it, wherever links on the way lead; a link named last is removed
+  // itself, not what it points to.
   static bool removeItem(const std::optional<std::string>& name, const std::optional<std::string>& atDir);
 };
 

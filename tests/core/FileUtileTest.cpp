@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -41,7 +42,6 @@ class FileUtileTest : public testing::Test {
     logLinesBefore_ = appLines().size();
   }
   void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
 
@@ -197,13 +197,15 @@ TEST_F(FileUtileTest, StoreItemOverAFolderFailsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(FileUtileTest, StoreItemInAFolderThatCannotBeWrittenKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  write(at("kept"), "old");
-  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_FALSE(FileUtile::storeItem(std::string("new"), "kept", dir_));
-  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(contentOf(at("kept")), "old");
+// A file whose name is as long as a name can be leaves no room for the name of a temporary
+// file beside it, for root as for anyone: the store fails and the old file stays whole.
+TEST_F(FileUtileTest, StoreItemThatCannotBeWrittenKeepsTheOldFile) {
+  const std::string longest(NAME_MAX, 'k');
+  write(at(longest), "old");
+  ASSERT_EQ(contentOf(at(longest)), "old");
+  EXPECT_FALSE(FileUtile::storeItem(std::string("new"), longest, dir_));
+  EXPECT_EQ(contentOf(at(longest)), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileUtileTest, CopyCopiesUnlessTheDestinationIsThere) {
@@ -261,13 +263,56 @@ TEST_F(FileUtileTest, RemoveItemNeverRemovesTheFolderItself) {
   EXPECT_FALSE(fs::exists(inner + "/keep"));
 }
 
+// Links on the way out of the folder: inner/up -> .. and inner/sub -> ../other.
+TEST_F(FileUtileTest, RemoveItemDecidesWhereLinksLead) {
+  const std::vector<std::string> entries = {"keep.txt",  "other",     "other/theirs.txt", "inner",
+                                            "inner/own.txt", "inner/up", "inner/sub"};
+  auto makeFixture = [&] {
+    fs::remove_all(dir_);
+    fs::create_directories(at("inner"));
+    fs::create_directories(at("other"));
+    write(at("keep.txt"), "");
+    write(at("other/theirs.txt"), "");
+    write(at("inner/own.txt"), "");
+    fs::create_directory_symlink("..", at("inner/up"));
+    fs::create_directory_symlink("../other", at("inner/sub"));
+  };
+  struct Case {
+    std::string name;
+    bool answer;
+    std::string removed;  // the one entry that goes, or none
+  };
+  const std::vector<Case> cases = {
+      // A link named last goes itself; what it points to stays.
+      {"up", true, "inner/up"},
+      {"up/", true, "inner/up"},
+      {"sub", true, "inner/sub"},
+      {"sub/", true, "inner/sub"},
+      // Through a link, out of the folder: refused.
+      {"sub/../keep.txt", false, ""},
+      {"up/keep.txt", false, ""},
+      {"up/other", false, ""},
+      {"sub/theirs.txt", false, ""},
+      {"up/inner/", false, ""},
+      // Out through a link and back in: an item of the folder.
+      {"up/inner/own.txt", true, "inner/own.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeFixture();
+    EXPECT_EQ(FileUtile::removeItem(c.name, at("inner")), c.answer);
+    for (const auto& entry : entries) {
+      std::error_code error;
+      EXPECT_EQ(fs::exists(fs::symlink_status(at(entry), error)), entry != c.removed) << entry;
+    }
+  }
+}
+
+// The kernel's process folder refuses removals from root as from anyone.
 TEST_F(FileUtileTest, RemoveItemFailureIsLogged) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root removes anything";
-  fs::create_directories(at("locked"));
-  write(at("locked/file"), "");
-  fs::permissions(at("locked"), fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_FALSE(FileUtile::removeItem("file", at("locked")));
-  fs::permissions(at("locked"), fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_TRUE(fs::exists("/proc/self/status"));
+  EXPECT_FALSE(FileUtile::removeItem("status", "/proc/self"));
+  EXPECT_TRUE(fs::exists("/proc/self/status"));
   const auto lines = newLogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("removeItem error:", 0), 0u);
