@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Json.h"
+#include "platform/foundation/Json.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Json.h"
-#include "NotificationCenter.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "Clock.h"
-#include "Timer.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Timer.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "Clock.h"
+#include "platform/foundation/Clock.h"
 
 namespace platform {
 
