@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <mutex>
+#include <set>
 
 namespace platform {
 
@@ -50,6 +50,41 @@ bool writeAll(int fd, std::string_view data, std::optional<std::size_t> failAfte
   return true;
 }
 
+// The names of the temporary files this process is writing now, which no sweep may take
+// (names alone: a folder can be spelt several ways, and a name that only looks alike is
+// merely left for later). Made once and never destroyed: a write may still run while
+// statics are torn down at exit.
+struct Temporaries {
+  std::mutex mutex;
+  std::set<std::string> writing;
+};
+
+Temporaries& temporaries() {
+  static auto* shared = new Temporaries;
+  return *shared;
+}
+
+// mkstemp's suffix: six letters or digits.
+constexpr std::size_t suffixLength = 6;
+constexpr std::string_view suffixPattern = "XXXXXX";
+
+bool isSuffix(std::string_view text) {
+  if (text.size() != suffixLength) return false;
+  for (const char c : text) {
+    const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letterOrDigit) return false;
+  }
+  return true;
+}
+
+// The target's name when `name` is a temporary file of one, else nothing.
+std::optional<std::string_view> targetOfTemporary(std::string_view name) {
+  if (name.size() <= suffixLength + 1) return std::nullopt;
+  const std::size_t dot = name.size() - suffixLength - 1;
+  if (name[dot] != '.' || !isSuffix(name.substr(dot + 1))) return std::nullopt;
+  return name.substr(0, dot);
+}
+
 }  // namespace
 
 std::optional<std::string> AtomicFile::write(const std::filesystem::path& file, std::string_view data) {
@@ -65,10 +100,22 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& file, 
   }
 
   // A unique name, so that two writers of one file never share a temporary file.
-  std::string temporary = file.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return std::string("open: ") + std::strerror(errno);
+  std::string temporary = file.string() + "." + std::string(suffixPattern);
+  int fd = -1;
+  {
+    std::lock_guard lock(temporaries().mutex);
+    fd = ::mkstemp(temporary.data());
+    if (fd < 0) return std::string("open: ") + std::strerror(errno);
+    temporaries().writing.insert(std::filesystem::path(temporary).filename().string());
+  }
   Descriptor out(fd);
+  struct Unregister {
+    std::string name;
+    ~Unregister() {
+      std::lock_guard lock(temporaries().mutex);
+      temporaries().writing.erase(name);
+    }
+  } unregister{std::filesystem::path(temporary).filename().string()};
   auto fail = [&](const char* step) -> std::optional<std::string> {
     const std::string reason = std::string(step) + ": " + std::strerror(errno);
     ::unlink(temporary.c_str());
@@ -84,13 +131,27 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& file, 
   return std::nullopt;
 }
 
-std::optional<std::string> AtomicFile::read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream data;
-  data << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return data.str();
+std::size_t AtomicFile::removeStaleTemporaries(const std::filesystem::path& file) {
+  const std::string target = file.filename().string();
+  const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  return removeStaleTemporaries(folder, [&](std::string_view name) { return name == target; });
+}
+
+std::size_t AtomicFile::removeStaleTemporaries(const std::filesystem::path& folder,
+                                               const std::function<bool(std::string_view name)>& isTarget) {
+  std::size_t removed = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    const auto target = targetOfTemporary(name);
+    if (!target || !isTarget(*target)) continue;
+    std::error_code statusError;
+    if (!entry->is_regular_file(statusError) || entry->is_symlink(statusError)) continue;
+    std::lock_guard lock(temporaries().mutex);
+    if (temporaries().writing.count(name) != 0) continue;
+    if (::unlink(entry->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace platform

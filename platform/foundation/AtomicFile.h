@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +11,9 @@ namespace platform {
 // Whole-file writes that a crash or a full disk never leaves half done: the bytes go to a
 // fresh temporary file beside the target, are flushed to disk, and replace the target by a
 // rename, after which the folder itself is flushed. On failure the previous file stays whole
-// and the temporary file is removed.
+// and the temporary file is removed. A process killed mid-write leaves its temporary file
+// (the target's name, a dot and six letters or digits): the owner of the target removes
+// such leftovers when it opens it.
 class AtomicFile {
  public:
   struct Options {
@@ -23,8 +27,14 @@ class AtomicFile {
   static std::optional<std::string> write(const std::filesystem::path& file, std::string_view data);
   static std::optional<std::string> write(const std::filesystem::path& file, std::string_view data,
                                           const Options& options);
-  // The file's bytes, or nothing when it is missing or unreadable.
-  static std::optional<std::string> read(const std::filesystem::path& file);
+
+  // Removes the temporary files that earlier writes of `file` left behind, but for those
+  // of writes this process is making now; the number removed. Only names of the
+  // temporaries' own pattern are touched, so call it only for a folder the caller owns.
+  static std::size_t removeStaleTemporaries(const std::filesystem::path& file);
+  // The same for every file of `folder` whose name `isTarget` accepts.
+  static std::size_t removeStaleTemporaries(const std::filesystem::path& folder,
+                                            const std::function<bool(std::string_view name)>& isTarget);
 };
 
 }  // namespace platform

@@ -1,46 +1,9 @@
 #include "platform/net/JsonReplyDecoder.h"
 
+#include "platform/foundation/JsonText.h"
 #include "platform/net/HttpError.h"
 
 namespace platform {
-
-std::size_t JsonReplyDecoder::nestingDepth(std::string_view text, std::size_t limit) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"':
-        inString = true;
-        break;
-      case '[':
-      case '{':
-        if (++depth > deepest) {
-          deepest = depth;
-          if (deepest > limit) return deepest;
-        }
-        break;
-      case ']':
-      case '}':
-        if (depth > 0) --depth;
-        break;
-      default:
-        break;
-    }
-  }
-  return deepest;
-}
 
 bool JsonReplyDecoder::isValidUtf8(std::string_view text) {
   std::size_t i = 0;
@@ -79,20 +42,15 @@ bool JsonReplyDecoder::isValidUtf8(std::string_view text) {
   return true;
 }
 
-JsonReplyDecoder::Result JsonReplyDecoder::decode(std::string_view body, std::size_t maxDepth) {
+JsonReplyDecoder::Result JsonReplyDecoder::decode(std::string_view body) {
   if (body.empty()) return {};
   if (!isValidUtf8(body)) {
     return {std::nullopt, makeHttpError(HttpErrorCode::cannotDecodeReply, "The server's reply is not valid UTF-8 text.")};
   }
-  if (nestingDepth(body, maxDepth) > maxDepth) {
-    return {std::nullopt, makeHttpError(HttpErrorCode::cannotDecodeReply,
-                                        "The server's reply nests JSON deeper than " + std::to_string(maxDepth) +
-                                            " levels.")};
-  }
-  // Parse errors (including numbers that overflow a double) come back as a discarded value.
-  Json value = Json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) {
-    return {std::nullopt, makeHttpError(HttpErrorCode::cannotDecodeReply, "The server's reply is not valid JSON.")};
+  std::string problem;
+  auto value = JsonText::parse(body, &problem);
+  if (!value) {
+    return {std::nullopt, makeHttpError(HttpErrorCode::cannotDecodeReply, "The server's reply is " + problem + ".")};
   }
   return {std::move(value), std::nullopt};
 }

@@ -58,14 +58,13 @@ TEST(JsonReplyDecoderTest, NestingLimit) {
   EXPECT_TRUE(isHttpError(*tooDeep.error, HttpErrorCode::cannotDecodeReply));
   // A million levels are refused without being parsed.
   EXPECT_TRUE(JsonReplyDecoder::decode(std::string(1'000'000, '[')).error);
-  EXPECT_TRUE(JsonReplyDecoder::decode(nested(3), 2).error);
 }
 
 TEST(JsonReplyDecoderTest, BracketsInsideStringsDoNotCount) {
   const std::string body = "{\"a\":\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"}";
   const auto result = JsonReplyDecoder::decode(body);
   ASSERT_TRUE(result.value);
-  EXPECT_EQ(JsonReplyDecoder::nestingDepth(body, 10), 1u);
+  EXPECT_EQ(*result.value, (Json{{"a", std::string(1000, '[') + "\"" + std::string(1000, '{')}}));
 }
 
 TEST(JsonReplyDecoderTest, NumbersBeyond64BitsArriveAsDoubles) {
