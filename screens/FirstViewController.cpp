@@ -1,15 +1,13 @@
 #include "screens/FirstViewController.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "core/NetAction.h"
 #include "core/ReplyValue.h"
 #include "core/TipView.h"
 #include "core/UserInfo.h"
 #include "platform/device/SystemVersion.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileReader.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/Application.h"
@@ -33,20 +31,16 @@ using platform::Json;
 constexpr const char* kAlertTitle = "温馨提示";
 constexpr const char* kInitFailedTip = "初始化失败，请重新打开应用";
 // A tips list larger than this is not a tips list.
-constexpr std::streamsize kMaximumTipsBytes = 1 << 20;
+constexpr std::size_t kMaximumTipsBytes = 1 << 20;
 
 // The tips list of the package: a dictionary from a wall's name to its tip text.
 std::optional<Json> readTipsList() {
   const auto path = platform::Bundle::mainBundle().pathForResource("tipInfos", "json");
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<std::size_t>(kMaximumTipsBytes) + 1, '\0');
-  in.read(text.data(), kMaximumTipsBytes + 1);
-  if (in.gcount() > kMaximumTipsBytes) return std::nullopt;
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  Json document = Json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return std::nullopt;
+  const auto text = platform::FileReader::read(*path, kMaximumTipsBytes).bytes;
+  if (!text) return std::nullopt;
+  auto document = platform::JsonText::parse(*text);
+  if (!document || !document->is_object()) return std::nullopt;
   return document;
 }
 

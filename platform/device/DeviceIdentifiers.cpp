@@ -1,14 +1,14 @@
 #include "platform/device/DeviceIdentifiers.h"
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <random>
-#include <sstream>
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReader.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
 
@@ -25,16 +25,20 @@ Json identifiers;
 std::filesystem::path identifiersFile() { return AppFolders::library() / "DeviceIdentifiers.json"; }
 
 Json readFile() {
-  std::ifstream in(identifiersFile(), std::ios::binary);
-  if (!in) return Json::object();
-  std::stringstream text;
-  text << in.rdbuf();
-  Json parsed = Json::parse(text.str(), nullptr, false);
-  if (!parsed.is_object()) {
+  AtomicFile::removeStaleTemporaries(identifiersFile());
+  const auto read = FileReader::read(identifiersFile(), FileReader::documentBytes);
+  if (!read) {
+    if (read.failure != FileReader::Failure::missing) {
+      SystemLog::log(kSender, "identifier file " + read.reason + "; new identifiers are made");
+    }
+    return Json::object();
+  }
+  auto parsed = JsonText::parse(*read.bytes);
+  if (!parsed || !parsed->is_object()) {
     SystemLog::log(kSender, "identifier file unreadable; new identifiers are made");
     return Json::object();
   }
-  return parsed;
+  return std::move(*parsed);
 }
 
 // Written whole or not at all, so a crash never leaves half a file behind.

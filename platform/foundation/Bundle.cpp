@@ -1,8 +1,7 @@
 #include "platform/foundation/Bundle.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/foundation/FileReader.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Settings.h"
 
 namespace platform {
@@ -30,14 +29,12 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
 }
 
 std::optional<Json> Bundle::objectForInfoDictionaryKey(const std::string& key) const {
-  std::ifstream in(resourceDir_ / "Info.json", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  const Json info = Json::parse(text.str(), nullptr, false);
-  if (!info.is_object()) return std::nullopt;
-  auto found = info.find(key);
-  if (found == info.end()) return std::nullopt;
+  const auto text = FileReader::read(resourceDir_ / "Info.json", FileReader::documentBytes).bytes;
+  if (!text) return std::nullopt;
+  const auto info = JsonText::parse(*text);
+  if (!info || !info->is_object()) return std::nullopt;
+  auto found = info->find(key);
+  if (found == info->end()) return std::nullopt;
   return *found;
 }
 

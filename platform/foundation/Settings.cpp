@@ -2,11 +2,12 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
+#include "platform/foundation/FileReader.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 
 namespace platform {
 
@@ -114,14 +115,16 @@ Settings Settings::defaults() {
 Settings Settings::load(const std::optional<std::filesystem::path>& file) {
   Json values = Json::object();
   if (file) {
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) throw SettingsError("--config", "cannot read the settings file " + file->string());
-    std::stringstream text;
-    text << in.rdbuf();
-    values = Json::parse(text.str(), nullptr, false);
-    if (!values.is_object()) {
-      throw SettingsError("--config", "the settings file " + file->string() + " is not a JSON object");
+    const auto read = FileReader::read(*file, FileReader::documentBytes);
+    if (!read) {
+      throw SettingsError("--config", "cannot read the settings file " + file->string() + ": it is " + read.reason);
     }
+    std::string problem = "not a JSON object";
+    auto parsed = JsonText::parse(*read.bytes, &problem);
+    if (!parsed || !parsed->is_object()) {
+      throw SettingsError("--config", "the settings file " + file->string() + " is " + problem);
+    }
+    values = std::move(*parsed);
     static const char* known[] = {serverBaseUrlKey.name, priceListUrlKey.name, offerWallServiceUrlKey.name,
                                   appKeyKey.name,        digestSaltKey.name,   systemVersionKey.name,
                                   screenHeightKey.name,  resourcesDirKey.name, deviceIdentifiersKey.name};

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 
 namespace platform {
 
@@ -65,8 +66,9 @@ std::vector<SystemLog::Entry> SystemLog::query(const std::optional<std::string>&
   std::string text;
   while (std::getline(in, text)) {
     // A line cut short by a crash is skipped, not fatal.
-    Json line = Json::parse(text, nullptr, false);
-    if (!line.is_object()) continue;
+    const auto parsed = JsonText::parse(text);
+    if (!parsed || !parsed->is_object()) continue;
+    const Json& line = *parsed;
     if (sender) {
       auto found = line.find("Sender");
       if (found == line.end() || !found->is_string() || found->get<std::string>() != *sender) continue;

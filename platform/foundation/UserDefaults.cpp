@@ -1,13 +1,13 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReader.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace platform {
@@ -35,23 +35,28 @@ void UserDefaults::resetStandardUserDefaults() {
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void UserDefaults::load() {
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  Json parsed = in ? Json::parse(text.str(), nullptr, false) : Json(Json::value_t::discarded);
-  if (parsed.is_object()) {
-    values_ = std::move(parsed);
-    return;
+  // A save cut short by a kill leaves its temporary file beside the store; nothing else
+  // will ever take it.
+  AtomicFile::removeStaleTemporaries(file_);
+  const auto read = FileReader::read(file_, FileReader::documentBytes);
+  if (!read && read.failure == FileReader::Failure::missing) return;
+  std::string problem = read.reason;
+  if (read) {
+    auto parsed = JsonText::parse(*read.bytes, &problem);
+    if (parsed && parsed->is_object()) {
+      values_ = std::move(*parsed);
+      return;
+    }
+    if (parsed) problem = "not a dictionary";
   }
   // Keep the unreadable file for inspection, out of the way of the next write.
   const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
   auto aside = file_;
   aside += ".corrupt-" + std::to_string(stamp);
+  std::error_code error;
   std::filesystem::rename(file_, aside, error);
-  SystemLog::log(SystemLog::appSender, "defaults: the store " + file_.filename().string() +
-                                           " could not be read; moved aside as " + aside.filename().string() +
+  SystemLog::log(SystemLog::appSender, "defaults: the store " + file_.filename().string() + " could not be read (" +
+                                           problem + "); moved aside as " + aside.filename().string() +
                                            " and starting empty");
 }
 

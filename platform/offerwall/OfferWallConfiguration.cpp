@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace platform {
@@ -41,9 +42,10 @@ std::optional<OfferWallConfiguration> OfferWallConfiguration::fromJson(const Jso
 }
 
 std::optional<OfferWallConfiguration> OfferWallConfiguration::fromText(const std::string& text, std::string* problem) {
-  Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) return refuse(problem, "the configuration is not valid JSON");
-  return fromJson(document, problem);
+  std::string why;
+  const auto document = JsonText::parse(text, &why);
+  if (!document) return refuse(problem, "the configuration is " + why);
+  return fromJson(*document, problem);
 }
 
 std::optional<int> OfferWallConfiguration::networkTypeOf(const Json& entry) {

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/net/HttpClient.h"
@@ -22,6 +24,8 @@ bool startsWith(const std::string& text, std::string_view prefix) { return text.
 std::filesystem::path OfferWallConfigurationLoader::savedCopyFile() { return AppFolders::caches() / "offerwalls.json"; }
 
 void OfferWallConfigurationLoader::load(const std::string& url, const std::string& appKey, Completion completion) {
+  // A save of the copy cut short by a kill leaves its temporary file behind.
+  AtomicFile::removeStaleTemporaries(savedCopyFile());
   if (startsWith(url, fileScheme)) {
     const std::filesystem::path file = url.substr(fileScheme.size());
     RunLoop::main().post([file, completion = std::move(completion)] {
@@ -70,12 +74,13 @@ void OfferWallConfigurationLoader::finishWithText(const std::optional<std::strin
     finishWithSavedCopy(where + " could not be read", completion);
     return;
   }
-  const Json document = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) {
-    finishWithSavedCopy(where + " gave no configuration: the text is not valid JSON", completion);
+  std::string problem;
+  const auto document = JsonText::parse(*text, &problem);
+  if (!document) {
+    finishWithSavedCopy(where + " gave no configuration: the text is " + problem, completion);
     return;
   }
-  finishWithDocument(document, *text, where, completion);
+  finishWithDocument(*document, *text, where, completion);
 }
 
 void OfferWallConfigurationLoader::finishWithDocument(const Json& document, const std::string& text,

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/offerwall/CacheFile.h"
 #include "platform/offerwall/OfferWallConfiguration.h"
@@ -53,9 +55,10 @@ bool OfferWallPointBook::save() const {
 }
 
 void OfferWallPointBook::load() {
+  AtomicFile::removeStaleTemporaries(file_);
   const auto text = CacheFile::read(file_);
   if (!text) return;
-  const Json document = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  const Json document = JsonText::parse(*text).value_or(Json());
   if (!document.is_object()) {
     SystemLog::log(logSender, "the saved point book is unreadable; starting an empty one");
     return;
@@ -63,7 +66,7 @@ void OfferWallPointBook::load() {
   if (const auto points = document.find("points"); points != document.end() && points->is_object()) {
     for (const auto& [key, value] : points->items()) {
       const auto number = OfferWallConfiguration::wholeNumber(value);
-      const auto type = OfferWallConfiguration::wholeNumber(Json::parse(key, nullptr, false));
+      const auto type = OfferWallConfiguration::wholeNumber(JsonText::parse(key).value_or(Json()));
       if (number && type && std::to_string(*type) == key) points_[*type] = *number;
     }
   }

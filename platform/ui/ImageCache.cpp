@@ -6,16 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/FileReader.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uintmax_t largestCachedFile = 32ull * 1024 * 1024;
+constexpr std::size_t largestCachedFile = std::size_t{32} * 1024 * 1024;
 
 // FNV-1a: a stable file name for an address; the address inside the file settles clashes.
 std::string hashName(const std::string& text) {
@@ -29,9 +28,16 @@ std::string hashName(const std::string& text) {
   return buffer.data();
 }
 
+bool isHashName(std::string_view name) {
+  return name.size() == 16 && name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 }  // namespace
 
-ImageCache::ImageCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+ImageCache::ImageCache(std::filesystem::path folder) : folder_(std::move(folder)) {
+  // Saves cut short by a kill leave temporary files beside the cached images.
+  AtomicFile::removeStaleTemporaries(folder_, isHashName);
+}
 
 std::filesystem::path ImageCache::fileForURL(const std::string& url) const { return folder_ / hashName(url); }
 
@@ -54,22 +60,19 @@ void ImageCache::remember(const std::string& url, const ImagePtr& image) {
 ImagePtr ImageCache::imageForURL(const std::string& url) {
   if (auto image = imageFromMemory(url)) return image;
   const auto file = fileForURL(url);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-  const auto size = std::filesystem::file_size(file, error);
+  const auto read = FileReader::read(file, largestCachedFile);
+  if (!read && read.failure == FileReader::Failure::missing) return nullptr;
   ImagePtr image;
-  if (!error && size <= largestCachedFile) {
-    std::ifstream in(file, std::ios::binary);
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (read) {
+    const std::string& contents = *read.bytes;
     const auto newline = contents.find('\n');
-    if (in.good() || in.eof()) {
-      if (newline != std::string::npos && contents.compare(0, newline, url) == 0) {
-        image = Image::fromData(contents.substr(newline + 1), url);
-      }
+    if (newline != std::string::npos && contents.compare(0, newline, url) == 0) {
+      image = Image::fromData(contents.substr(newline + 1), url);
     }
   }
   if (!image) {
     // Another address's file, a torn write or junk: drop it so the next load refills it.
+    std::error_code error;
     std::filesystem::remove(file, error);
     return nullptr;
   }

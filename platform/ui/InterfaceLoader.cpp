@@ -2,12 +2,12 @@
 #include "platform/ui/OutletDirectory.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileReader.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
@@ -48,46 +48,19 @@ std::shared_ptr<const Json> readDocument(const std::filesystem::path& path, cons
     std::lock_guard lock(cache().mutex);
     if (auto it = cache().documents.find(path.string()); it != cache().documents.end()) return it->second;
   }
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size > InterfaceLoader::maximumFileBytes) {
-    warn(name, error ? "cannot read the file" : "the file is too large");
+  const auto read = FileReader::read(path, InterfaceLoader::maximumFileBytes);
+  if (!read) {
+    warn(name, "the file is " + read.reason);
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    warn(name, "cannot read the file");
+  // Object levels are bounded again when the objects are made (maximumDepth).
+  std::string problem;
+  auto parsed = JsonText::parse(*read.bytes, &problem);
+  if (!parsed) {
+    warn(name, "the file is " + problem);
     return nullptr;
   }
-  // Nesting is bounded before parsing: a hostile file must not exhaust the stack.
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text.str()) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
-  }
-  // Each object level of the file takes up to three JSON levels (object, children list, …).
-  if (deepest > InterfaceLoader::maximumDepth * 3 + 8) {
-    warn(name, "the file is nested too deep");
-    return nullptr;
-  }
-  auto parsed = Json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded()) {
-    warn(name, "the file is not valid JSON");
-    return nullptr;
-  }
-  auto document = std::make_shared<const Json>(std::move(parsed));
+  auto document = std::make_shared<const Json>(std::move(*parsed));
   std::lock_guard lock(cache().mutex);
   cache().documents[path.string()] = document;
   return document;

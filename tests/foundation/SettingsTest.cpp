@@ -43,6 +43,8 @@ TEST_F(SettingsTest, FileOverDefaultsAndEnvironmentOverFile) {
 TEST_F(SettingsTest, MalformedFileOrValueNamesTheKey) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{not json", "--config"},
+      {"[1, 2]", "--config"},
+      {R"({"appKey": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}", "--config"},
       {R"({"appKey": "ABCDEF"})", "appKey"},
       {R"({"appKey": "0123456789abcdef0123456789abcdeg"})", "appKey"},
       {R"({"digestSalt": "short"})", "digestSalt"},
@@ -56,9 +58,9 @@ TEST_F(SettingsTest, MalformedFileOrValueNamesTheKey) {
   for (const auto& [text, key] : cases) {
     try {
       Settings::load(write(text));
-      ADD_FAILURE() << "accepted " << text;
+      ADD_FAILURE() << "accepted " << text.substr(0, 40);
     } catch (const SettingsError& error) {
-      EXPECT_EQ(error.key(), key) << text;
+      EXPECT_EQ(error.key(), key) << text.substr(0, 40);
     }
   }
   setenv("OMBRIX_SCREEN_HEIGHT", "1000", 1);

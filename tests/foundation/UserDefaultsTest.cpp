@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/foundation/AppFolders.h"
@@ -74,11 +80,14 @@ TEST_F(UserDefaultsTest, FailedWriteKeepsThePreviousFileWholeAndTheValuesInMemor
 }
 
 TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
-  for (const char* garbage : {"{\"tid\": \"cut sho", "[1,2,3]", "\xff\xfe\x00garbage", ""}) {
+  // Deeper than any JSON text the app reads: refused before it is parsed, and never
+  // written back (a save of it would grow with the square of its depth).
+  const std::string tooDeep = "{\"tid\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
+  for (const std::string garbage : {"{\"tid\": \"cut sho", "[1,2,3]", "\xff\xfe\x00garbage", "", tooDeep.c_str()}) {
     std::filesystem::remove(file);
     { std::ofstream(file, std::ios::binary) << garbage; }
     UserDefaults store(file);
-    EXPECT_FALSE(store.objectForKey("tid")) << garbage;
+    EXPECT_FALSE(store.objectForKey("tid")) << garbage.substr(0, 20);
     EXPECT_TRUE(store.dictionaryRepresentation().empty());
     EXPECT_FALSE(std::filesystem::exists(file));
     store.setObject("fresh", "tid");
@@ -115,6 +124,72 @@ TEST_F(UserDefaultsTest, StandardStoreLivesInPreferencesAndIsReadAfreshAfterARes
   EXPECT_EQ(UserDefaults::standardUserDefaults().objectForKey("userId"), Json("kept"));
   UserDefaults::standardUserDefaults().removeObjectForKey("userId");
   UserDefaults::standardUserDefaults().synchronize();
+}
+
+std::vector<std::string> namesBeside(const std::filesystem::path& file) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    const auto name = entry.path().filename().string();
+    if (name.rfind(file.filename().string(), 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(UserDefaultsTest, OpeningRemovesTheTemporaryFilesOfSavesThatWereCutShort) {
+  {
+    UserDefaults store(file);
+    store.setObject("kept", "tid");
+    ASSERT_TRUE(store.synchronize());
+  }
+  const auto name = file.filename().string();
+  for (const auto& leftover : {".Ab12Cd", ".x9Y8z7", ".QQQQQQ"}) {
+    std::ofstream(file.string() + leftover) << "{\"tid\": \"to";
+  }
+  for (const auto& other : {".corrupt-1700000000123", ".notes", ".Ab12Cd.txt"}) {
+    std::ofstream(file.string() + other) << "someone else's";
+  }
+  UserDefaults store(file);
+  EXPECT_EQ(store.objectForKey("tid"), Json("kept"));
+  EXPECT_EQ(namesBeside(file), (std::vector<std::string>{name, name + ".Ab12Cd.txt", name + ".corrupt-1700000000123",
+                                                         name + ".notes"}));
+}
+
+// A process killed at any moment of a save leaves the previous store or the new one, whole;
+// the next start finds no temporary file beside it.
+TEST_F(UserDefaultsTest, KilledMidSaveTheStoreStaysWholeAndTheNextOpenLeavesNoTemporary) {
+  std::mt19937 random(20240611);
+  const std::string filler(256 * 1024, 'x');
+  for (int round = 0; round < 20; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      UserDefaults store(file);
+      for (long counter = 0; counter < 2000; ++counter) {
+        store.setObject(counter, "counter");
+        store.setObject(filler, "filler");
+        store.synchronize();
+        if (counter == 0 && ::write(ready[1], "s", 1) != 1) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    ::close(ready[0]);
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 20'000)(random));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    UserDefaults store(file);
+    ASSERT_TRUE(store.objectForKey("counter")) << "round " << round;
+    EXPECT_EQ(store.objectForKey("filler"), Json(filler));
+    EXPECT_EQ(namesBeside(file), std::vector<std::string>{file.filename().string()}) << "round " << round;
+  }
 }
 
 }  // namespace

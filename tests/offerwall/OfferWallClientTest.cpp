@@ -43,6 +43,12 @@ class OfferWallClientTest : public testing::Test {
   std::shared_ptr<RecordingDelegate> delegate;
 };
 
+// A configuration whose one wall holds a value nested 100,000 levels deep.
+std::string tooDeepConfiguration() {
+  return R"({"walls": [{"type": 9001, "nname": "deep", "extra": )" + std::string(100'000, '[') +
+         std::string(100'000, ']') + "}]}";
+}
+
 long long errorCode(const platform::OfferWallFailure& failure) {
   const auto* error = std::get_if<platform::Error>(&failure);
   return error == nullptr ? -1 : error->code;
@@ -132,11 +138,12 @@ TEST_F(OfferWallClientTest, UsesTheSavedCopyWhenTheFileIsGoneOrBroken) {
   }
   ASSERT_TRUE(std::filesystem::exists(platform::OfferWallConfigurationLoader::savedCopyFile()));
 
-  for (const std::string source : {"missing", "broken", "not a configuration"}) {
+  for (const std::string source : {"missing", "broken", "not a configuration", "100,000 levels deep"}) {
     SCOPED_TRACE(source);
     if (source == "missing") useServiceUrl("file:///nonexistent/ombrix/offerwalls.json");
     if (source == "broken") useConfigurationText("{\"walls\": [");
     if (source == "not a configuration") useConfigurationText("[1, 2]");
+    if (source == "100,000 levels deep") useConfigurationText(tooDeepConfiguration());
     delegate = std::make_shared<RecordingDelegate>();
     auto client = makeClient();
     RunLoop::main().pump();
@@ -156,11 +163,15 @@ TEST_F(OfferWallClientTest, NoSourceAndNoSavedCopyReportsNothing) {
 }
 
 TEST_F(OfferWallClientTest, ABrokenSavedCopyIsNotUsed) {
-  ASSERT_TRUE(platform::CacheFile::write(platform::OfferWallConfigurationLoader::savedCopyFile(), "{oops"));
-  useServiceUrl("file:///nonexistent/ombrix/offerwalls.json");
-  auto client = makeClient();
-  RunLoop::main().pump();
-  EXPECT_EQ(delegate->configurationReports, 0);
+  for (const std::string& saved : {std::string("{oops"), tooDeepConfiguration()}) {
+    SCOPED_TRACE(saved.substr(0, 20));
+    ASSERT_TRUE(platform::CacheFile::write(platform::OfferWallConfigurationLoader::savedCopyFile(), saved));
+    useServiceUrl("file:///nonexistent/ombrix/offerwalls.json");
+    auto client = makeClient();
+    RunLoop::main().pump();
+    EXPECT_EQ(delegate->configurationReports, 0);
+    EXPECT_FALSE(client->hasConfiguration());
+  }
 }
 
 TEST_F(OfferWallClientTest, AnUnreadableAddressFallsBackOnTheSavedCopy) {
