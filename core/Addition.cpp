@@ -14,6 +14,7 @@
 #include <unicode/utf8.h>
 
 #include "core/UserInfo.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/DisplayWidth.h"
 
@@ -171,14 +172,7 @@ std::optional<std::string> MD5withSalt(const std::optional<std::string>& text) {
       digestLength != 16) {
     return std::nullopt;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(32);
-  for (unsigned int i = 0; i < digestLength; ++i) {
-    hex.push_back(kHex[digest[i] >> 4]);
-    hex.push_back(kHex[digest[i] & 0x0F]);
-  }
-  return hex;
+  return platform::hexText(std::span(digest, digestLength));
 }
 
 }  // namespace ombrix

@@ -1,13 +1,12 @@
 #include "core/BasicModel.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "core/FileUtile.h"
 #include "core/ModelArchive.h"
 #include "core/ValueDescription.h"
+#include "platform/foundation/FileReader.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace ombrix {
@@ -88,16 +87,11 @@ std::shared_ptr<BasicModel> BasicModel::copyWithZone(const void*) const {
 
 std::shared_ptr<BasicModel> BasicModel::loadFromFile(const std::optional<std::string>& path) {
   if (path) {
-    std::error_code error;
-    if (std::filesystem::exists(*path, error)) {
-      std::ifstream in(*path, std::ios::binary);
-      std::stringstream content;
-      content << in.rdbuf();
-      std::string failure;
-      if (!in.good() && !in.eof()) {
-        failure = "the file cannot be read";
-      } else if (auto model = ModelArchive::unarchive(content.str(), &failure)) {
-        return model;
+    const auto read = platform::FileReader::read(*path, platform::FileReader::documentBytes);
+    if (read || read.failure != platform::FileReader::Failure::missing) {
+      std::string failure = "the file is " + read.reason;
+      if (read) {
+        if (auto model = ModelArchive::unarchive(*read.bytes, &failure)) return model;
       }
       platform::NSLog("BasicModel: no model loaded from " + *path + ": " + failure);
     }

@@ -1,7 +1,5 @@
 #include "core/UserInfo.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include <unicode/utf8.h>
@@ -9,6 +7,7 @@
 #include "core/Addition.h"
 #include "core/TextForm.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileReader.h"
 
 namespace ombrix {
 
@@ -221,14 +220,12 @@ bool UserInfo::checkRecommendId() {
   recommendId_.reset();
   const auto path = platform::Bundle::mainBundle().pathForResource("user_info", "txt");
   if (!path) return false;
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) return false;
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return false;
+  auto content = platform::FileReader::read(*path, platform::FileReader::documentBytes).bytes;
+  if (!content) return false;
   // The package's text is read as UTF-8; bytes that are not UTF-8 make it unreadable.
   // The content is taken whole: a trailing line break is part of the id.
-  if (!isValidUtf8(content)) return false;
-  recommendId_ = std::move(content);
+  if (!isValidUtf8(*content)) return false;
+  recommendId_ = std::move(*content);
   return true;
 }
 

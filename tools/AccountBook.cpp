@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "platform/foundation/Hex.h"
 #include "tools/DemoPages.h"
 #include "tools/ExchangeDigest.h"
 
@@ -145,9 +146,8 @@ std::string AccountBook::levelFor(int totalPoints) {
 }
 
 std::string AccountBook::makeKey() {
-  static const char digits[] = "0123456789abcdef";
   std::string key;
-  for (int i = 0; i < 16; ++i) key += digits[random_() % 16];
+  for (int i = 0; i < 16; ++i) key += platform::hexDigit(static_cast<unsigned>(random_() % 16));
   return key;
 }
 

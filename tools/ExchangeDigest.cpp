@@ -3,8 +3,9 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
-#include <cstdio>
 #include <stdexcept>
+
+#include "platform/foundation/Hex.h"
 
 namespace appserver {
 
@@ -15,14 +16,7 @@ std::string exchangeDigest(int balance, const std::string& key, const std::strin
   if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1 || length != 16) {
     throw std::runtime_error("MD5 is not available");
   }
-  std::string text;
-  text.reserve(32);
-  char pair[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned>(digest[i]));
-    text += pair;
-  }
-  return text;
+  return platform::hexText(std::span(digest, length));
 }
 
 bool verifyExchangeDigest(const std::optional<std::string>& verifyCode, int balance, const std::string& key,

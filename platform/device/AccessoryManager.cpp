@@ -1,11 +1,11 @@
 #include "platform/device/AccessoryManager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
 #include "platform/device/ServiceSlot.h"
+#include "platform/foundation/FileReader.h"
 
 namespace platform {
 
@@ -14,14 +14,6 @@ namespace {
 ServiceSlot<AccessoryManager>& slot() {
   static ServiceSlot<AccessoryManager> instance([] { return std::make_shared<AccessoryManager>(); });
   return instance;
-}
-
-std::optional<std::string> firstLine(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  if (!in || !std::getline(in, line)) return std::nullopt;
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  return line;
 }
 
 constexpr const char* kHubClass = "09";
@@ -40,9 +32,9 @@ std::vector<Accessory> AccessoryManager::connectedAccessories() const {
   std::sort(devices.begin(), devices.end());
   std::vector<Accessory> accessories;
   for (const auto& device : devices) {
-    if (firstLine(device / "bDeviceClass") == kHubClass) continue;
+    if (FileReader::firstLine(device / "bDeviceClass") == kHubClass) continue;
     accessories.push_back(
-        {firstLine(device / "product").value_or(""), firstLine(device / "manufacturer").value_or("")});
+        {FileReader::firstLine(device / "product").value_or(""), FileReader::firstLine(device / "manufacturer").value_or("")});
   }
   return accessories;
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "platform/device/ServiceSlot.h"
+#include "platform/foundation/FileReader.h"
 #include "platform/foundation/Settings.h"
 
 namespace platform {
@@ -16,15 +16,6 @@ namespace {
 ServiceSlot<Device>& slot() {
   static ServiceSlot<Device> instance([] { return std::make_shared<Device>(); });
   return instance;
-}
-
-// The first line of a small text file, without its line end; none when unreadable.
-std::optional<std::string> firstLine(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  if (!in || !std::getline(in, line)) return std::nullopt;
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  return line;
 }
 
 }  // namespace
@@ -76,7 +67,7 @@ std::optional<std::filesystem::path> Device::batteryFolder() const {
   }
   std::sort(supplies.begin(), supplies.end());
   for (const auto& supply : supplies) {
-    if (firstLine(supply / "type") == "Battery") return supply;
+    if (FileReader::firstLine(supply / "type") == "Battery") return supply;
   }
   return std::nullopt;
 }
@@ -85,7 +76,7 @@ float Device::batteryLevel() const {
   if (!isBatteryMonitoringEnabled()) return -1.0F;
   const auto folder = batteryFolder();
   if (!folder) return -1.0F;
-  const auto text = firstLine(*folder / "capacity");
+  const auto text = FileReader::firstLine(*folder / "capacity");
   if (!text) return -1.0F;
   int percent = 0;
   const auto result = std::from_chars(text->data(), text->data() + text->size(), percent);
@@ -99,7 +90,7 @@ BatteryState Device::batteryState() const {
   if (!isBatteryMonitoringEnabled()) return BatteryState::Unknown;
   const auto folder = batteryFolder();
   if (!folder) return BatteryState::Unknown;
-  const auto status = firstLine(*folder / "status");
+  const auto status = FileReader::firstLine(*folder / "status");
   if (status == "Charging") return BatteryState::Charging;
   if (status == "Discharging") return BatteryState::Unplugged;
   // "Not charging": on the charger and held where it is, as a phone that is full.

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <mutex>
+
+#include "platform/foundation/FileReader.h"
+#include "platform/foundation/Hex.h"
 
 namespace platform {
 
@@ -19,13 +21,6 @@ constexpr std::size_t kLinkAddressFixedPart = offsetof(LinkLevelAddress, sdl_dat
 
 int failWith(int error) {
   errno = error;
-  return -1;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
@@ -117,10 +112,8 @@ std::vector<InterfaceRecords::Interface> InterfaceRecords::machineInterfaces(uns
     Interface interface;
     interface.index = entry->if_index;
     interface.name = entry->if_name;
-    std::ifstream in("/sys/class/net/" + interface.name + "/address");
-    std::string text;
-    if (in && std::getline(in, text)) {
-      if (auto address = parseHardwareAddress(text)) interface.hardwareAddress = std::move(*address);
+    if (const auto text = FileReader::firstLine("/sys/class/net/" + interface.name + "/address")) {
+      if (auto address = parseHardwareAddress(*text)) interface.hardwareAddress = std::move(*address);
     }
     found.push_back(std::move(interface));
   }

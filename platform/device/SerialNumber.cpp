@@ -3,8 +3,10 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include <fstream>
+#include <algorithm>
 
+#include "platform/foundation/FileReader.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/Settings.h"
 
 namespace platform {
@@ -14,20 +16,11 @@ namespace {
 // Serial numbers and machine ids are short; a bigger file is not one.
 constexpr std::size_t kMaxLength = 256;
 
-// The first line of a small text file, without the blanks around it.
-std::optional<std::string> firstLine(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string line;
-  line.resize(kMaxLength + 1);
-  in.read(line.data(), static_cast<std::streamsize>(line.size()));
-  line.resize(static_cast<std::size_t>(in.gcount()));
-  if (line.size() > kMaxLength) return std::nullopt;
-  line = line.substr(0, line.find('\n'));
-  const auto first = line.find_first_not_of(" \t\r\v\f");
-  if (first == std::string::npos) return std::nullopt;
-  line = line.substr(first, line.find_last_not_of(" \t\r\v\f") - first + 1);
-  for (const char c : line) {
+// The first line of a small file, when it is printable ASCII text.
+std::optional<std::string> printableFirstLine(const std::filesystem::path& path) {
+  auto line = FileReader::firstLine(path, kMaxLength);
+  if (!line) return std::nullopt;
+  for (const char c : *line) {
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) return std::nullopt;
   }
   return line;
@@ -44,13 +37,7 @@ std::optional<std::string> appSpecificId(const std::string& machineId) {
            machineId.size(), digest, &length) == nullptr) {
     return std::nullopt;
   }
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (unsigned int i = 0; i < 16 && i < length; ++i) {
-    text.push_back(kHex[digest[i] >> 4]);
-    text.push_back(kHex[digest[i] & 0x0F]);
-  }
-  return text;
+  return hexText(std::span(digest, std::min(length, 16u)), HexCase::upper);
 }
 
 }  // namespace
@@ -59,8 +46,8 @@ std::optional<std::string> SerialNumber::read() { return read(Sources{}); }
 
 std::optional<std::string> SerialNumber::read(const Sources& sources) {
   if (!Settings::current().deviceIdentifiers) return std::nullopt;
-  if (auto serial = firstLine(sources.productSerial)) return serial;
-  if (auto machineId = firstLine(sources.machineId)) return appSpecificId(*machineId);
+  if (auto serial = printableFirstLine(sources.productSerial)) return serial;
+  if (auto machineId = printableFirstLine(sources.machineId)) return appSpecificId(*machineId);
   return std::nullopt;
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/foundation/Hex.h"
+
 namespace platform {
 namespace {
 
@@ -39,7 +41,6 @@ void appendPairs(std::string& out, const std::string& key, const Json& value) {
 }  // namespace
 
 std::string percentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
@@ -48,8 +49,8 @@ std::string percentEncode(std::string_view text) {
       out.push_back(ch);
     } else {
       out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0F]);
+      out.push_back(hexDigit(c >> 4, HexCase::upper));
+      out.push_back(hexDigit(c, HexCase::upper));
     }
   }
   return out;
@@ -91,17 +92,6 @@ std::string appendQuery(const std::string& url, const std::string& query) {
   base += query;
   return base + tail;
 }
-
-namespace {
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string formDecode(std::string_view text) {
   std::string out;

@@ -1,8 +1,8 @@
 #include "platform/ui/Application.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
@@ -13,12 +13,12 @@
 namespace platform {
 
 std::string dataDescription(const std::vector<std::uint8_t>& bytes) {
+  // Groups of four bytes, as the platform prints data.
+  const std::span<const std::uint8_t> all(bytes);
   std::string text = "<";
-  char pair[3];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0 && i % 4 == 0) text += ' ';
-    std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned>(bytes[i]));
-    text += pair;
+  for (std::size_t i = 0; i < all.size(); i += 4) {
+    if (i > 0) text += ' ';
+    text += hexText(all.subspan(i, std::min<std::size_t>(4, all.size() - i)));
   }
   text += '>';
   return text;

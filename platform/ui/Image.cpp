@@ -1,9 +1,7 @@
 #include "platform/ui/Image.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileReader.h"
 
 namespace platform {
 
@@ -12,7 +10,7 @@ namespace {
 // Enough of the head of a file to find the size in any PNG and in nearly every JPEG;
 // a JPEG whose frame header lies further is read whole, up to the limit below.
 constexpr std::size_t headLength = 64 * 1024;
-constexpr std::uintmax_t largestImageFile = 64ull * 1024 * 1024;
+constexpr std::size_t largestImageFile = std::size_t{64} * 1024 * 1024;
 
 std::uint32_t bigEndian32(const std::string& b, std::size_t at) {
   return (static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
@@ -67,15 +65,6 @@ std::optional<Size> jpegSize(const std::string& b) {
   return std::nullopt;
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(limit, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
-}
-
 }  // namespace
 
 std::optional<Size> Image::pixelSizeOf(const std::string& bytes) {
@@ -88,14 +77,11 @@ Image::Image(std::string name, Size size, double scale) : name_(std::move(name))
 std::shared_ptr<const Image> Image::fromFile(const std::filesystem::path& path, double scale) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-  auto head = readFile(path, headLength);
+  const auto head = FileReader::readHead(path, headLength).bytes;
   if (!head) return nullptr;
   auto pixels = pixelSizeOf(*head);
   if (!pixels && head->size() == headLength) {
-    const auto fileSize = std::filesystem::file_size(path, error);
-    if (!error && fileSize <= largestImageFile) {
-      if (auto whole = readFile(path, static_cast<std::size_t>(fileSize))) pixels = pixelSizeOf(*whole);
-    }
+    if (const auto whole = FileReader::read(path, largestImageFile).bytes) pixels = pixelSizeOf(*whole);
   }
   if (!pixels) return nullptr;
   const auto s = static_cast<Float>(scale);
