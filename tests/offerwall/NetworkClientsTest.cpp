@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/offerwall/NetworkClientsReset.h"
 
 namespace offerwall_test {
 namespace {
@@ -30,14 +31,7 @@ class NetworkClientsTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::Application::sharedApplication().reset();
-    platform::AdwoOfferWall::resetForTesting();
-    platform::AppDriverWall::resetForTesting();
-    platform::DianRuWall::resetForTesting();
-    platform::DomobWallController::resetForTesting();
-    platform::ImmobWallView::resetForTesting();
-    platform::MiidiWall::resetForTesting();
-    platform::WapsOffers::resetForTesting();
-    platform::YouMiWall::resetForTesting();
+    resetNetworkClients();
     window = platform::Window::make(platform::Application::mainScreenBounds());
     root = std::make_shared<platform::ViewController>();
     window->setRootViewController(root);

@@ -6,46 +6,21 @@
 #include "core/UserInfo.h"
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
-#include "platform/offerwall/AdwoOfferWall.h"
-#include "platform/offerwall/AppDriverWall.h"
 #include "platform/offerwall/CacheFile.h"
-#include "platform/offerwall/DianRuWall.h"
-#include "platform/offerwall/DomobWallController.h"
-#include "platform/offerwall/ImmobWallView.h"
-#include "platform/offerwall/MiidiWall.h"
-#include "platform/offerwall/OfferWallAdapterRegistry.h"
 #include "platform/offerwall/OfferWallConfigurationLoader.h"
 #include "platform/offerwall/OfferWallPointBook.h"
-#include "platform/offerwall/WapsOffers.h"
-#include "platform/offerwall/YjfClient.h"
-#include "platform/offerwall/YouMiWall.h"
 #include "platform/ui/Application.h"
+#include "tests/offerwall/NetworkClientsReset.h"
 
 namespace walls_test {
 
-namespace {
-
-void resetNetworks() {
-  platform::OfferWallAdapterRegistry::shared().forgetAdaptersForTesting();
-  platform::AdwoOfferWall::resetForTesting();
-  platform::AppDriverWall::resetForTesting();
-  platform::DianRuWall::resetForTesting();
-  platform::DomobWallController::resetForTesting();
-  platform::ImmobWallView::resetForTesting();
-  platform::MiidiWall::resetForTesting();
-  platform::WapsOffers::resetForTesting();
-  platform::YjfClient::resetForTesting();
-  platform::YouMiWall::resetForTesting();
-}
-
-}  // namespace
-
 void WallsTest::SetUp() {
-  resetNetworks();
+  offerwall_test::resetNetworkClients();
   platform::Application::sharedApplication().reset();
   std::filesystem::remove(platform::OfferWallConfigurationLoader::savedCopyFile());
   std::filesystem::remove(platform::OfferWallPointBook::defaultFile());
@@ -64,16 +39,15 @@ void WallsTest::SetUp() {
   nav->setNavigationBarHidden(true);
   window->setRootViewController(nav);
   window->makeKeyAndVisible();
-  appDelegate = std::make_shared<ombrix::AppDelegate>();
-  appDelegate->setWindow(window);
-  appDelegate->setTabBarController(tabs);
-  appDelegate->setNav(nav);
+  appDelegate = std::make_shared<TabBarHolder>();
+  appDelegate->window_ = window;
+  appDelegate->tabs_ = tabs;
   platform::Application::sharedApplication().setDelegate(appDelegate);
   logLinesBefore_ = platform::SystemLog::query(std::string(platform::SystemLog::appSender)).size();
 }
 
 void WallsTest::TearDown() {
-  resetNetworks();
+  offerwall_test::resetNetworkClients();
   platform::Application::sharedApplication().reset();
   ombrix::UserInfo::shareUserInfo().setTid(std::nullopt);
   ombrix::UserInfo::shareUserInfo().setUserId(std::nullopt);
@@ -94,7 +68,7 @@ std::vector<Json> WallsTest::bundledWalls() {
   if (!path) return {};
   const auto text = platform::CacheFile::read(*path);
   if (!text) return {};
-  const Json document = Json::parse(*text);
+  const Json document = platform::JsonText::parse(*text).value_or(Json::object());
   return document.at("walls").get<std::vector<Json>>();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of the wall tests: an application whose delegate holds a tab bar controller
-// inside the outer navigation controller of a key window, a user with tid and user id, the
-// nine network clients reset, and the configuration read from a file of the test's own.
+// inside the outer navigation controller of a key window (as the app's delegate does, seen
+// through the walls' own TabBarControllerHolder), a user with tid and user id, the nine
+// network clients reset, and the configuration read from a file of the test's own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,8 +14,9 @@
 #include "platform/offerwall/OfferWallDelegate.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Window.h"
-#include "screens/AppDelegate.h"
+#include "walls/TabBarControllerHolder.h"
 
 namespace walls_test {
 
@@ -36,6 +38,17 @@ class RecordingDelegate : public platform::OfferWallDelegate {
   std::shared_ptr<platform::ViewController> controller;
 };
 
+// The application delegate of the wall tests: the window and the tab bar controller that
+// every wall is presented over.
+class TabBarHolder : public platform::ApplicationDelegate, public ombrix::TabBarControllerHolder {
+ public:
+  std::shared_ptr<platform::Window> window() const override { return window_; }
+  std::shared_ptr<platform::TabBarController> tabBarController() const override { return tabs_; }
+
+  std::shared_ptr<platform::Window> window_;
+  std::shared_ptr<platform::TabBarController> tabs_;
+};
+
 class WallsTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -54,7 +67,7 @@ class WallsTest : public testing::Test {
   // The app's log lines since the test started.
   std::vector<std::string> appLog() const;
 
-  std::shared_ptr<ombrix::AppDelegate> appDelegate;
+  std::shared_ptr<TabBarHolder> appDelegate;
   std::shared_ptr<platform::Window> window;
   std::shared_ptr<platform::TabBarController> tabs;
   std::shared_ptr<platform::NavigationController> nav;
