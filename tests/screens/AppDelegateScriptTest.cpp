@@ -49,7 +49,7 @@ TEST_F(AppDelegateScriptTest, AScriptTakesTheAppFromTheTasksTabThroughAnExchange
   EXPECT_TRUE(shows("TabBar [*任务] [兑换] [个人资料]")) << output;
   EXPECT_TRUE(shows("完成任务即可获得钻石")) << output;
   EXPECT_TRUE(shows("TabBar [任务] [*兑换] [个人资料]")) << output;
-  ASSERT_TRUE(runUntil([this] { return onScreen("1500"); })) << "the history reply shows the balance";
+  ASSERT_TRUE(waitFor([this] { return onScreen("1500"); })) << "the history reply shows the balance";
 
   // The QQ-coin row's exchange button: the second row of the targets.
   const auto buttons = driver.findAll(platform::ViewQuery::name("consumeButton"));
@@ -72,7 +72,7 @@ TEST_F(AppDelegateScriptTest, AScriptTakesTheAppFromTheTasksTabThroughAnExchange
   EXPECT_TRUE(shows("你确定使用【123456789】该账号兑换么？")) << output;
 
   // The exchange goes to the server with the dialog's parameters; its answer is an alert.
-  ASSERT_TRUE(runUntil([] { return !platform::Application::sharedApplication().standingAlerts().empty(); }));
+  ASSERT_TRUE(waitFor([] { return !platform::Application::sharedApplication().standingAlerts().empty(); }));
   const auto exchange = server.requestsTo("exchange");
   ASSERT_EQ(exchange.size(), 1u);
   EXPECT_EQ(exchange[0].field("account"), "123456789");

@@ -101,7 +101,7 @@ TEST_F(AppDelegateTest, LaunchWhenBoundPutsTheProfileFormInTheThirdTab) {
 }
 
 TEST_F(AppDelegateTest, SystemsBeforeFiveLeaveTheNavigationBarsAlone) {
-  setSystemVersion("4.3");
+  useSystemVersion("4.3");
   launchApp();
   EXPECT_FALSE(platform::NavigationBar::appearanceBackgroundImage(platform::BarMetrics::Default));
 }

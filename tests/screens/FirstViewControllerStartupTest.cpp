@@ -73,7 +73,7 @@ class FirstViewControllerStartupTest : public TasksTabFixture {
     ASSERT_TRUE(server.waitForRequestCount(before + 1, kWait));
     ASSERT_EQ(server.requestsTo("/init").size(), inits + 1);
     if (expectFollowUps) {
-      ASSERT_TRUE(runUntil([&] {
+      ASSERT_TRUE(waitFor([&] {
         return server.requestsTo("/isUpdate").size() > updates && server.requestsTo("/setInfo").size() > profiles;
       }));
     }
@@ -144,7 +144,7 @@ TEST_F(FirstViewControllerStartupTest, TheCoverShowsThePlaceholderUntilItsImageA
   server.reply("init", FakeReply::json(reply));
   activate();
   const auto cover = tab->pageCoverImageView();
-  ASSERT_TRUE(runUntil([&] { return cover->image() && cover->image()->size() == platform::Size{30, 30}; }));
+  ASSERT_TRUE(waitFor([&] { return cover->image() && cover->image()->size() == platform::Size{30, 30}; }));
 
   // A reply without a cover address puts the placeholder back.
   server.reply("init", FakeReply::json(initReply()));
@@ -259,7 +259,7 @@ TEST_F(FirstViewControllerStartupTest, UpdateZeroOffersTheUpdateWithOneButtonTha
   server.reply("isUpdate", FakeReply::json(Json{{"errorCode", 0}, {"update", 0}, {"description", "新版本已发布"},
                                                 {"url", "http://ombrix.example/app"}}));
   activate();
-  ASSERT_TRUE(runUntil([] { return !alerts().empty(); }));
+  ASSERT_TRUE(waitFor([] { return !alerts().empty(); }));
   ASSERT_EQ(alerts().size(), 1u);
   EXPECT_EQ(alerts()[0]->title(), "温馨提示");
   EXPECT_EQ(alerts()[0]->message(), "新版本已发布");
@@ -274,7 +274,7 @@ TEST_F(FirstViewControllerStartupTest, UpdateOneOffersCancelAndConfirm) {
   for (int pressed : {0, 1}) {
     SCOPED_TRACE(pressed);
     activate();
-    ASSERT_TRUE(runUntil([] { return !alerts().empty(); }));
+    ASSERT_TRUE(waitFor([] { return !alerts().empty(); }));
     ASSERT_EQ(alerts().size(), 1u);
     ASSERT_EQ(alerts()[0]->numberOfButtons(), 2);
     EXPECT_EQ(alerts()[0]->buttonTitleAtIndex(0), "取消");
@@ -288,7 +288,7 @@ TEST_F(FirstViewControllerStartupTest, UpdateOneOffersCancelAndConfirm) {
 TEST_F(FirstViewControllerStartupTest, AnUpdateReplyWithoutUpdateCountsAsZeroAndOthersRaiseNothing) {
   server.reply("isUpdate", FakeReply::json(Json{{"errorCode", 0}}));
   activate();
-  ASSERT_TRUE(runUntil([] { return !alerts().empty(); }));
+  ASSERT_TRUE(waitFor([] { return !alerts().empty(); }));
   EXPECT_EQ(alerts()[0]->numberOfButtons(), 1);
   EXPECT_FALSE(alerts()[0]->message());
   ASSERT_TRUE(driver.pressAlertButton(0));

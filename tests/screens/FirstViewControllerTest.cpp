@@ -116,7 +116,7 @@ TEST_F(FirstViewControllerTest, CreatedTitledWithFinishedTabImagesAndTheSharedMa
 TEST_F(FirstViewControllerTest, UpToSystemFiveTheTabTakesOnlyAnImage) {
   for (const char* version : {"5.0", "4.3"}) {
     SCOPED_TRACE(version);
-    setSystemVersion(version);
+    useSystemVersion(version);
     auto fresh = std::make_shared<FirstViewController>();
     ASSERT_TRUE(fresh->tabBarItem().image());
     EXPECT_EQ(fresh->tabBarItem().image()->name(), "first");
@@ -139,7 +139,7 @@ TEST_F(FirstViewControllerTest, TheViewIsMade568HighOnATallScreenWithTheLayoutFl
 
 TEST_F(FirstViewControllerTest, OnA480ScreenTheViewKeepsItsHeightAndOldSystemsKeepTheirFlags) {
   setScreenHeight(480);
-  setSystemVersion("6.1");
+  useSystemVersion("6.1");
   const auto root = tab->view();
   EXPECT_EQ(root->frame().size.height, 460);
   EXPECT_EQ(tab->edgesForExtendedLayout(), static_cast<unsigned>(platform::RectEdgeAll));

@@ -21,10 +21,6 @@ class LaunchFixture : public TasksTabFixture {
  protected:
   void SetUp() override {
     TasksTabFixture::SetUp();
-    auto settings = platform::Settings::current();
-    settings.priceListUrl = server.url("/Zelvo/getmobleprodlist.shtml");
-    platform::Settings::setCurrent(settings);
-    NQClient::resetSharedForTesting();
     // A server that knows the user; its profile reply says nothing about binding, so the
     // binding state stays as each test sets it.
     server.reply("init", testsupport::FakeReply::json(initReply()));
@@ -35,11 +31,11 @@ class LaunchFixture : public TasksTabFixture {
                                                              {"records", Json::array()}}));
     server.reply("setInfo", testsupport::FakeReply::json(Json{{"errorCode", 0}}));
     server.reply("isUpdate", testsupport::FakeReply::json(Json{{"errorCode", 0}, {"update", 2}}));
-    server.reply("/Zelvo/getmobleprodlist.shtml", testsupport::FakeReply::json(Json::array()));
+    server.reply(kPriceListPath, testsupport::FakeReply::json(Json::array()));
   }
 
   void TearDown() override {
-    for (int guard = 0; guard < 10 && !alerts().empty(); ++guard) alerts().front()->pressButtonAtIndex(0);
+    dismissAlerts();
     launched.reset();
     TasksTabFixture::TearDown();
     platform::RunLoop::main().reset();
@@ -62,7 +58,7 @@ class LaunchFixture : public TasksTabFixture {
 
   // Waits until the start-up requests of the activation have been answered.
   void waitForStartUp() {
-    ASSERT_TRUE(runUntil([this] { return server.requestsTo("isUpdate").size() >= 1; }));
+    ASSERT_TRUE(waitFor([this] { return server.requestsTo("isUpdate").size() >= 1; }));
     settle();
   }
 

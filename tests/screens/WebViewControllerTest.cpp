@@ -77,7 +77,7 @@ TEST_F(WebViewControllerTest, TheAddressCarriesTheUserIdAndTheAdvertisingIdentif
 TEST_F(WebViewControllerTest, BeforeSevenTheDeviceIsNamedByItsWifiHardwareAddress) {
   for (const char* version : {"6.1", "6.1.3", "5.0"}) {
     SCOPED_TRACE(version);
-    setSystemVersion(version);
+    useSystemVersion(version);
     WebViewController page;
     page.setUrlString(std::string("http://ombrix.example/act"));
     EXPECT_EQ(page.urlString(), "http://ombrix.example/act?id=10086&uid=00:1A:2B:3C:4D:5E");
@@ -111,7 +111,7 @@ TEST_F(WebViewControllerTest, TheValuesGoInAsTheyAreAndAbsentOnesReadNull) {
 }
 
 TEST_F(WebViewControllerTest, WithoutAHardwareAddressTheUidReadsNull) {
-  setSystemVersion("6.1");
+  useSystemVersion("6.1");
   platform::InterfaceQuery::setCurrent(std::make_shared<WifiQuery>(std::vector<std::uint8_t>{}));
   testing::internal::CaptureStdout();
   WebViewController page;
@@ -191,7 +191,7 @@ TEST_F(WebViewControllerTest, OnATallScreenTheViewIsMade568High) {
 }
 
 TEST_F(WebViewControllerTest, BeforeSevenTheLayoutFlagsAreLeftAlone) {
-  setSystemVersion("6.1");
+  useSystemVersion("6.1");
   launch();
   auto page = std::make_shared<WebViewController>();
   page->view();
@@ -209,8 +209,8 @@ TEST_F(WebViewControllerTest, ThePageLoadsWithATenSecondTimeOutAndTheIndicatorSp
   EXPECT_EQ(web->request()->timeoutInterval, 10);
   EXPECT_EQ(web->request()->cachePolicy, platform::URLRequestCachePolicy::UseProtocolCachePolicy);
 
-  ASSERT_TRUE(runUntil([&] { return page->activityIndicatorView()->isAnimating(); }));
-  ASSERT_TRUE(runUntil([&] { return !web->isLoading() && web->page().title == "Act"; }));
+  ASSERT_TRUE(waitFor([&] { return page->activityIndicatorView()->isAnimating(); }));
+  ASSERT_TRUE(waitFor([&] { return !web->isLoading() && web->page().title == "Act"; }));
   settle();
   EXPECT_FALSE(page->activityIndicatorView()->isAnimating());
   const auto request = server.lastRequest();
@@ -222,23 +222,23 @@ TEST_F(WebViewControllerTest, ThePageLoadsWithATenSecondTimeOutAndTheIndicatorSp
 
   // A link followed: the bar's back button follows the history.
   ASSERT_TRUE(web->followLink(0));
-  ASSERT_TRUE(runUntil([&] { return !web->isLoading() && web->page().title == "Next"; }));
+  ASSERT_TRUE(waitFor([&] { return !web->isLoading() && web->page().title == "Next"; }));
   settle();
   EXPECT_TRUE(page->webviewBackButton()->isEnabled());
   EXPECT_FALSE(page->webviewForwardButton()->isEnabled());
 
   ASSERT_TRUE(driver.tap(page->webviewBackButton()));
-  ASSERT_TRUE(runUntil([&] { return !web->isLoading() && web->page().title == "Act"; }));
+  ASSERT_TRUE(waitFor([&] { return !web->isLoading() && web->page().title == "Act"; }));
   settle();
   EXPECT_FALSE(page->webviewBackButton()->isEnabled());
   EXPECT_TRUE(page->webviewForwardButton()->isEnabled());
 
   ASSERT_TRUE(driver.tap(page->webviewForwardButton()));
-  ASSERT_TRUE(runUntil([&] { return !web->isLoading() && web->page().title == "Next"; }));
+  ASSERT_TRUE(waitFor([&] { return !web->isLoading() && web->page().title == "Next"; }));
 
   const std::size_t before = server.requestsTo("/next").size();
   ASSERT_TRUE(driver.tap(page->webviewRefreshButton()));
-  ASSERT_TRUE(runUntil([&] { return server.requestsTo("/next").size() > before && !web->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return server.requestsTo("/next").size() > before && !web->isLoading(); }));
 }
 
 TEST_F(WebViewControllerTest, AFailedLoadStopsTheIndicatorAndShowsNothing) {
@@ -246,7 +246,7 @@ TEST_F(WebViewControllerTest, AFailedLoadStopsTheIndicatorAndShowsNothing) {
   testsupport::RefusingPort refusing;
   auto page = open(refusing.baseUrl() + "/act");
   const auto& web = page->myWebView();
-  ASSERT_TRUE(runUntil([&] { return !web->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return !web->isLoading(); }));
   settle();
   EXPECT_FALSE(page->activityIndicatorView()->isAnimating());
   EXPECT_FALSE(web->pageURL());
@@ -259,7 +259,7 @@ TEST_F(WebViewControllerTest, AnAddressThatIsNoAddressLoadsNothingAndBreaksNothi
   auto page = open(std::nullopt);
   ASSERT_TRUE(page->urlString());
   EXPECT_EQ(page->urlString()->rfind("(null)?id=10086&uid=", 0), 0u);
-  ASSERT_TRUE(runUntil([&] { return !page->myWebView()->isLoading(); }));
+  ASSERT_TRUE(waitFor([&] { return !page->myWebView()->isLoading(); }));
   settle();
   EXPECT_FALSE(page->activityIndicatorView()->isAnimating());
 }
@@ -293,9 +293,9 @@ TEST_F(WebViewControllerTest, AnAddressSetOnAnOpenPageLoadsAtOnce) {
   server.reply("/one", testsupport::FakeReply::text("<title>One</title>", "text/html"));
   server.reply("/two", testsupport::FakeReply::text("<title>Two</title>", "text/html"));
   auto page = open(server.url("/one"));
-  ASSERT_TRUE(runUntil([&] { return page->myWebView()->page().title == "One"; }));
+  ASSERT_TRUE(waitFor([&] { return page->myWebView()->page().title == "One"; }));
   page->setUrlString(server.url("/two"));
-  ASSERT_TRUE(runUntil([&] { return page->myWebView()->page().title == "Two"; }));
+  ASSERT_TRUE(waitFor([&] { return page->myWebView()->page().title == "Two"; }));
 }
 
 }  // namespace
