@@ -11,11 +11,11 @@
 #include <re2/re2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include "core/UserInfo.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/ui/DisplayWidth.h"
 
 namespace ombrix {
@@ -148,15 +148,9 @@ bool validateAlipay(const std::optional<std::string>& text) {
 
 bool hasContent(const std::optional<std::string>& text) {
   if (!text) return false;
-  if (text->size() > static_cast<std::size_t>(INT32_MAX)) return true;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
-  const auto length = static_cast<int32_t>(text->size());
-  int32_t offset = 0;
-  while (offset < length) {
-    UChar32 c;
-    U8_NEXT(bytes, offset, length, c);
-    // A byte that is not UTF-8 is not white space either.
-    if (c < 0 || !isWhitespaceOrNewline(c)) return true;
+  // A byte that is not UTF-8 reads as U+FFFD, which is not white space either.
+  for (const char32_t c : platform::Utf8View(*text)) {
+    if (!isWhitespaceOrNewline(static_cast<UChar32>(c))) return true;
   }
   return false;
 }

@@ -11,7 +11,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/SystemLog.h"
-#include "platform/net/JsonReplyDecoder.h"
+#include "platform/foundation/Utf8.h"
 
 namespace ombrix {
 
@@ -40,10 +40,9 @@ std::string orNull(const std::optional<std::string>& text) { return text.value_o
 // characters.
 std::optional<std::size_t> offsetOfCharacter(const std::string& text, std::size_t index) {
   std::size_t counted = 0;
-  for (std::size_t offset = 0; offset < text.size(); ++offset) {
-    const bool continuation = (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80;
-    if (continuation) continue;
-    if (counted == index) return offset;
+  const platform::Utf8View characters(text);
+  for (auto it = characters.begin(); it != characters.end(); ++it) {
+    if (counted == index) return it.offset();
     ++counted;
   }
   if (counted == index) return text.size();
@@ -61,7 +60,7 @@ void loadTable(CountryTable& table) {
   content << in.rdbuf();
   const std::string text = content.str();
   if (!in.good() && !in.eof()) return;
-  if (!platform::JsonReplyDecoder::isValidUtf8(text)) return;
+  if (!platform::isValidUtf8(text)) return;
 
   // A table is only ever whole: a load that fails leaves no part of itself behind.
   table.codes.clear();

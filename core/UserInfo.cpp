@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include <unicode/utf8.h>
-
 #include "core/Addition.h"
 #include "core/TextForm.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileReader.h"
+#include "platform/foundation/Utf8.h"
 
 namespace ombrix {
 
@@ -26,19 +25,6 @@ Json toJson(bool value) { return Json(value); }
 std::optional<Json> withoutNull(std::optional<Json> value) {
   if (value && value->is_null()) return std::nullopt;
   return value;
-}
-
-bool isValidUtf8(const std::string& text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  if (static_cast<std::size_t>(length) != text.size()) return false;
-  int32_t offset = 0;
-  while (offset < length) {
-    UChar32 c;
-    U8_NEXT(bytes, offset, length, c);
-    if (c < 0) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -224,7 +210,7 @@ bool UserInfo::checkRecommendId() {
   if (!content) return false;
   // The package's text is read as UTF-8; bytes that are not UTF-8 make it unreadable.
   // The content is taken whole: a trailing line break is part of the id.
-  if (!isValidUtf8(*content)) return false;
+  if (!platform::isValidUtf8(*content)) return false;
   recommendId_ = std::move(*content);
   return true;
 }

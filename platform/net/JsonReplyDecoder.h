@@ -19,8 +19,6 @@ class JsonReplyDecoder {
   };
 
   static Result decode(std::string_view body);
-
-  static bool isValidUtf8(std::string_view text);
 };
 
 }  // namespace platform

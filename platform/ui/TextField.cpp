@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 
@@ -10,16 +11,10 @@ namespace {
 
 // The length in bytes of the last UTF-8 character of `text` (1 for a stray byte).
 std::size_t lastCharacterLength(const std::string& text) {
-  if (text.empty()) return 0;
-  std::size_t length = 1;
-  std::size_t i = text.size() - 1;
-  while (i > 0 && length < 4 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
-    --i;
-    ++length;
-  }
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const std::size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return expected == length ? length : 1;
+  std::size_t length = 0;
+  const Utf8View characters(text);
+  for (auto it = characters.begin(); it != characters.end(); ++it) length = it.byteLength();
+  return length;
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ TEST(JsonReplyDecoderTest, RefusesInvalidUtf8) {
     ASSERT_TRUE(result.error);
     EXPECT_TRUE(isHttpError(*result.error, HttpErrorCode::cannotDecodeReply));
   }
-  EXPECT_TRUE(JsonReplyDecoder::isValidUtf8("ascii 中文 \xF0\x9F\x98\x80"));
 }
 
 TEST(JsonReplyDecoderTest, NestingLimit) {

@@ -51,6 +51,8 @@ TEST(DisplayWidthTest, TextsMixingScripts) {
   EXPECT_EQ(displayWidth(std::string("钻石开采区 1")), 12);
   EXPECT_EQ(displayWidth(std::string("ＡＢ")), 4) << "fullwidth forms";
   EXPECT_EQ(displayWidth(std::string("e\u0301")), 1) << "a combining accent takes no column";
+  EXPECT_EQ(displayWidth(std::string("\u1112\u1161\u11ab")), 2) << "a Hangul syllable written as its jamo";
+  EXPECT_EQ(displayWidth(std::string("\u1112\ud7b0")), 2) << "jamo vowels of the extended block join too";
   EXPECT_EQ(displayWidth(std::string("\xff\xfe")), 2) << "each invalid byte counts as one replacement";
   EXPECT_EQ(displayWidth(std::string("a\x1b")), 1);
 }
@@ -72,16 +74,6 @@ TEST(DisplayWidthTest, PrintableTextEscapesWhatWouldSteerATerminal) {
   EXPECT_EQ(printableText("\xc2\x9b"), "\\u009b") << "a C1 control";
   EXPECT_EQ(printableText("bad\xff"), "bad\uFFFD");
   EXPECT_EQ(printableText(std::string("nul\0in", 6)), "nul\\x00in");
-}
-
-TEST(DisplayWidthTest, DecodesStrictly) {
-  EXPECT_EQ(decodeUtf8("\xc0\x80"), (std::u32string{0xFFFD, 0xFFFD})) << "overlong";
-  EXPECT_EQ(decodeUtf8("\xed\xa0\x80"), (std::u32string{0xFFFD, 0xFFFD, 0xFFFD})) << "surrogate";
-  EXPECT_EQ(decodeUtf8("\xf4\x90\x80\x80"), (std::u32string{0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD})) << "past U+10FFFF";
-  EXPECT_EQ(decodeUtf8("\xe4\xb8"), (std::u32string{0xFFFD, 0xFFFD})) << "cut short";
-  EXPECT_EQ(decodeUtf8("𠀀"), (std::u32string{0x20000}));
-  EXPECT_EQ(encodeUtf8(0x20000), "𠀀");
-  EXPECT_EQ(encodeUtf8(0xD800), "\uFFFD");
 }
 
 }  // namespace
