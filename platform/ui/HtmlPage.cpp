@@ -1,29 +1,19 @@
 #include "platform/ui/HtmlPage.h"
 
-#include <cctype>
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
 
-#include "platform/ui/DisplayWidth.h"
+#include <climits>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/foundation/Utf8.h"
 
 namespace platform {
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  if (at + prefix.size() > text.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (lower(text[at + i]) != prefix[i]) return false;
-  }
-  return true;
-}
-
-std::size_t findNoCase(std::string_view text, std::size_t from, std::string_view needle) {
-  for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-    if (startsWithNoCase(text, i, needle)) return i;
-  }
-  return std::string_view::npos;
-}
 
 std::string collapseWhitespace(std::string_view text) {
   std::string out;
@@ -52,209 +42,174 @@ std::string trimWhitespace(std::string_view text) {
   return out.substr(first, last - first + 1);
 }
 
-// The text of an element's content with its tags dropped.
-std::string textWithoutTags(std::string_view html) {
+// The page with every byte that is not UTF-8 replaced by U+FFFD: on the first such byte
+// the parser would read the rest of the page as Latin-1.
+std::string asValidUtf8(std::string_view html) {
+  if (isValidUtf8(html)) return std::string(html);
   std::string out;
-  bool inTag = false;
-  for (char c : html) {
-    if (c == '<') {
-      inTag = true;
-      out.push_back(' ');
-    } else if (c == '>' && inTag) {
-      inTag = false;
-    } else if (!inTag) {
-      out.push_back(c);
-    }
-  }
-  return collapseWhitespace(decodeHtmlEntities(out));
-}
-
-struct Tag {
-  std::string name;  // lower case; "/a" for an end tag
-  std::vector<std::pair<std::string, std::string>> attributes;
-  std::size_t end = 0;  // just past the '>'
-};
-
-// Reads the tag that starts with '<' at `at`.
-Tag readTag(std::string_view html, std::size_t at) {
-  Tag tag;
-  std::size_t i = at + 1;
-  if (i < html.size() && html[i] == '/') {
-    tag.name.push_back('/');
-    ++i;
-  }
-  while (i < html.size() && !isSpace(html[i]) && html[i] != '>' && html[i] != '/') tag.name.push_back(lower(html[i++]));
-  for (;;) {
-    while (i < html.size() && (isSpace(html[i]) || html[i] == '/')) ++i;
-    if (i >= html.size()) break;
-    if (html[i] == '>') {
-      ++i;
-      break;
-    }
-    std::string name;
-    while (i < html.size() && !isSpace(html[i]) && html[i] != '>' && html[i] != '=' && html[i] != '/') {
-      name.push_back(lower(html[i++]));
-    }
-    while (i < html.size() && isSpace(html[i])) ++i;
-    std::string value;
-    if (i < html.size() && html[i] == '=') {
-      ++i;
-      while (i < html.size() && isSpace(html[i])) ++i;
-      if (i < html.size() && (html[i] == '"' || html[i] == '\'')) {
-        const char quote = html[i++];
-        const std::size_t close = html.find(quote, i);
-        const std::size_t stop = close == std::string_view::npos ? html.size() : close;
-        value = html.substr(i, stop - i);
-        i = close == std::string_view::npos ? html.size() : close + 1;
-      } else {
-        while (i < html.size() && !isSpace(html[i]) && html[i] != '>') value.push_back(html[i++]);
-      }
-    }
-    if (name.empty()) {
-      ++i;  // a stray character such as a lone quote: step over it
-      continue;
-    }
-    tag.attributes.emplace_back(std::move(name), decodeHtmlEntities(value));
-  }
-  tag.end = i;
-  return tag;
-}
-
-// Where the raw-text element that ended at `from` closes (its end tag's start), or the end.
-std::size_t skipRawText(std::string_view html, std::size_t from, std::string_view name) {
-  const std::string endTag = "</" + std::string(name);
-  const std::size_t close = findNoCase(html, from, endTag);
-  return close == std::string_view::npos ? html.size() : close;
-}
-
-}  // namespace
-
-std::string decodeHtmlEntities(std::string_view text) {
-  static const std::pair<std::string_view, std::string_view> named[] = {
-      {"amp;", "&"}, {"lt;", "<"}, {"gt;", ">"}, {"quot;", "\""}, {"apos;", "'"}, {"nbsp;", "\u00a0"}, {"#39;", "'"},
-  };
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] != '&') {
-      out.push_back(text[i++]);
-      continue;
-    }
-    const std::string_view rest = text.substr(i + 1);
-    bool done = false;
-    for (const auto& [name, value] : named) {
-      if (rest.substr(0, name.size()) == name) {
-        out += value;
-        i += 1 + name.size();
-        done = true;
-        break;
-      }
-    }
-    if (done) continue;
-    if (!rest.empty() && rest[0] == '#') {
-      const bool hex = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
-      std::size_t k = hex ? 2 : 1;
-      unsigned long value = 0;
-      std::size_t digits = 0;
-      while (k < rest.size() && digits < 8 &&
-             (hex ? std::isxdigit(static_cast<unsigned char>(rest[k])) : std::isdigit(static_cast<unsigned char>(rest[k])))) {
-        const char c = lower(rest[k]);
-        value = value * (hex ? 16 : 10) + static_cast<unsigned long>(c <= '9' ? c - '0' : c - 'a' + 10);
-        ++k;
-        ++digits;
-      }
-      if (digits > 0 && k < rest.size() && rest[k] == ';') {
-        const bool valid = value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-        out += encodeUtf8(valid ? static_cast<char32_t>(value) : 0xFFFD);
-        i += 1 + k + 1;
-        continue;
-      }
-    }
-    out.push_back(text[i++]);
-  }
+  out.reserve(html.size() + html.size() / 2);
+  for (const char32_t c : Utf8View(html)) appendUtf8(out, c);
   return out;
 }
 
-namespace {
-
-// Gathers the text between tags, up to a bound, cutting only between characters.
-class TextCollector {
+// Text gathered from the parser's pieces, whitespace collapsed and cut between characters
+// at `maximumBytes`. What comes in is bounded too, at a few times the limit: room for the
+// whitespace that collapsing takes out.
+class BoundedText {
  public:
-  void add(std::string_view raw) {
-    if (full_) return;
-    raw_ += raw;
-    raw_ += ' ';
-    if (raw_.size() > 4 * HtmlPage::maximumTextBytes) full_ = true;
+  explicit BoundedText(std::size_t maximumBytes) : maximumBytes_(maximumBytes) {}
+
+  void add(std::string_view piece) {
+    if (raw_.size() > 4 * maximumBytes_) return;
+    raw_ += piece;
   }
+  // A tag between two pieces of text parts them, as a space would.
+  void addBreak() { add(" "); }
+
   std::string finish() const {
-    std::string text = collapseWhitespace(decodeHtmlEntities(raw_));
-    if (text.size() <= HtmlPage::maximumTextBytes) return text;
-    std::size_t cut = HtmlPage::maximumTextBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut);
+    std::string text = collapseWhitespace(raw_);
+    if (text.size() <= maximumBytes_) return text;
+    std::size_t cut = 0;
+    const Utf8View characters(text);
+    for (auto it = characters.begin(); it != characters.end(); ++it) {
+      if (it.offset() + it.byteLength() > maximumBytes_) break;
+      cut = it.offset() + it.byteLength();
+    }
+    text.resize(cut);
+    return text;
   }
 
  private:
+  std::size_t maximumBytes_;
   std::string raw_;
-  bool full_ = false;
+};
+
+// Elements whose content is no visible text of the page.
+bool hidesItsText(std::string_view element) {
+  return element == "script" || element == "style" || element == "textarea" || element == "title";
+}
+
+// An <a> with an href whose end has not come yet.
+struct OpenLink {
+  explicit OpenLink(std::string address) : href(std::move(address)), text(HtmlPage::maximumTextBytes) {}
+  std::string href;
+  BoundedText text;
+};
+
+// What the parser's events leave of a page. Markup that cannot be mended may leave an
+// element started and never ended; whatever is still open when the text ends is closed
+// then.
+class PageReader {
+ public:
+  void startElement(std::string_view name, const xmlChar** attributes) {
+    text_.addBreak();
+    if (openLink_) openLink_->text.addBreak();
+    if (name == "title" && !page_.title && !title_) title_.emplace(HtmlPage::maximumTextBytes);
+    if (hidesItsText(name)) ++hidden_;
+    if (name == "a") startLink(attributes);
+  }
+
+  void endElement(std::string_view name) {
+    text_.addBreak();
+    if (openLink_) openLink_->text.addBreak();
+    if (name == "title") endTitle();
+    if (hidesItsText(name) && hidden_ > 0) --hidden_;
+    if (name == "a") endLink();
+  }
+
+  void characters(std::string_view piece) {
+    if (title_) title_->add(piece);
+    if (hidden_ > 0) return;
+    text_.add(piece);
+    if (openLink_) openLink_->text.add(piece);
+  }
+
+  HtmlPage finish() {
+    endTitle();
+    endLink();
+    page_.text = text_.finish();
+    return std::move(page_);
+  }
+
+ private:
+  void startLink(const xmlChar** attributes) {
+    endLink();  // an <a> closes the one before it, as browsers do
+    for (std::size_t i = 0; attributes != nullptr && attributes[i] != nullptr; i += 2) {
+      const auto* value = attributes[i + 1];
+      if (std::string_view(reinterpret_cast<const char*>(attributes[i])) == "href") {
+        openLink_.emplace(trimWhitespace(value ? reinterpret_cast<const char*>(value) : ""));
+        return;
+      }
+    }
+  }
+
+  void endLink() {
+    if (!openLink_) return;
+    if (page_.links.size() < HtmlPage::maximumLinks) {
+      page_.links.push_back(HtmlLink{std::move(openLink_->href), openLink_->text.finish()});
+    }
+    openLink_.reset();
+  }
+
+  void endTitle() {
+    if (!title_) return;
+    page_.title = title_->finish();
+    title_.reset();
+  }
+
+  HtmlPage page_;
+  BoundedText text_{HtmlPage::maximumTextBytes};
+  std::optional<BoundedText> title_;  // while the first title is open
+  std::optional<OpenLink> openLink_;  // while an <a> with an href is open
+  int hidden_ = 0;                    // how many elements that hide their text are open
+};
+
+PageReader& readerOf(void* context) { return *static_cast<PageReader*>(context); }
+
+std::string_view nameOf(const xmlChar* name) { return reinterpret_cast<const char*>(name); }
+
+htmlSAXHandler pageEvents() {
+  htmlSAXHandler events{};
+  events.startElement = [](void* context, const xmlChar* name, const xmlChar** attributes) {
+    readerOf(context).startElement(nameOf(name), attributes);
+  };
+  events.endElement = [](void* context, const xmlChar* name) { readerOf(context).endElement(nameOf(name)); };
+  events.characters = [](void* context, const xmlChar* text, int length) {
+    readerOf(context).characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+  };
+  events.ignorableWhitespace = events.characters;
+  // Scripts and styles arrive as raw blocks: they are no text of the page.
+  events.cdataBlock = [](void*, const xmlChar*, int) {};
+  // Every page from a server may be broken somewhere; the parser mends it and says nothing.
+  events.serror = [](void*, xmlErrorPtr) {};
+  events.initialized = XML_SAX2_MAGIC;
+  return events;
+}
+
+struct ParserContextFree {
+  void operator()(htmlParserCtxtPtr context) const { htmlFreeParserCtxt(context); }
 };
 
 }  // namespace
 
 HtmlPage HtmlPage::parse(std::string_view html) {
-  HtmlPage page;
-  TextCollector text;
-  std::optional<HtmlLink> openLink;
-  std::size_t linkTextStart = 0;
-  std::size_t i = 0;
-  while (i < html.size()) {
-    const std::size_t open = html.find('<', i);
-    text.add(html.substr(i, (open == std::string_view::npos ? html.size() : open) - i));
-    if (open == std::string_view::npos) break;
-    if (html.substr(open, 4) == "<!--") {
-      const std::size_t close = html.find("-->", open + 4);
-      i = close == std::string_view::npos ? html.size() : close + 3;
-      continue;
-    }
-    const bool startsTag = open + 1 < html.size() &&
-                           (std::isalpha(static_cast<unsigned char>(html[open + 1])) || html[open + 1] == '/' ||
-                            html[open + 1] == '!' || html[open + 1] == '?');
-    if (!startsTag) {
-      text.add("<");
-      i = open + 1;
-      continue;
-    }
-    const Tag tag = readTag(html, open);
-    i = tag.end;
-    if (tag.name == "script" || tag.name == "style" || tag.name == "textarea") {
-      i = skipRawText(html, i, tag.name);
-    } else if (tag.name == "title") {
-      const std::size_t close = skipRawText(html, i, "title");
-      if (!page.title) page.title = collapseWhitespace(decodeHtmlEntities(html.substr(i, close - i)));
-      i = close;
-    } else if (tag.name == "a" || tag.name == "/a") {
-      if (openLink) {  // an <a> closes the one before it, as browsers do
-        openLink->text = textWithoutTags(html.substr(linkTextStart, open - linkTextStart));
-        if (page.links.size() < maximumLinks) page.links.push_back(std::move(*openLink));
-        openLink.reset();
-      }
-      if (tag.name == "a") {
-        for (const auto& [name, value] : tag.attributes) {
-          if (name == "href") {
-            openLink = HtmlLink{trimWhitespace(value), {}};
-            linkTextStart = i;
-            break;
-          }
-        }
-      }
-    }
+  PageReader reader;
+  std::string text = asValidUtf8(html);
+  // The parser counts in int; a page past that is read as far as it can count.
+  if (text.size() > static_cast<std::size_t>(INT_MAX)) text.resize(static_cast<std::size_t>(INT_MAX));
+  std::unique_ptr<htmlParserCtxt, ParserContextFree> context(htmlNewParserCtxt());
+  if (!context || !context->sax) return reader.finish();
+  *context->sax = pageEvents();
+  context->userData = &reader;
+  // The page is UTF-8 whatever it declares; no network, no error printing.
+  constexpr int options =
+      HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC;
+  // With these events the parser builds no document; should it ever, it is not needed.
+  if (htmlDocPtr document = htmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr,
+                                               "UTF-8", options)) {
+    xmlFreeDoc(document);
   }
-  if (openLink) {
-    openLink->text = textWithoutTags(html.substr(std::min(linkTextStart, html.size())));
-    if (page.links.size() < maximumLinks) page.links.push_back(std::move(*openLink));
-  }
-  page.text = text.finish();
-  return page;
+  return reader.finish();
 }
 
 }  // namespace platform

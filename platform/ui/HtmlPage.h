@@ -10,26 +10,25 @@ namespace platform {
 // is enough for a screen dump, for following links and for the history.
 struct HtmlLink {
   std::string href;  // as the page wrote it (entities decoded), not yet resolved
-  std::string text;  // the anchor's text, whitespace collapsed
+  std::string text;  // the anchor's text, whitespace collapsed, cut short
   bool operator==(const HtmlLink&) const = default;
 };
 
 struct HtmlPage {
-  std::optional<std::string> title;  // the first <title>, whitespace collapsed
+  std::optional<std::string> title;  // the first <title>, whitespace collapsed, cut short
   std::vector<HtmlLink> links;       // every <a> with an href, in page order
   std::string text;                  // the page's visible text, whitespace collapsed, cut short
 
-  // The most links and text kept of one page: a hostile page cannot make the view hoard memory.
+  // The most links, and bytes of each text, kept of one page: a hostile page cannot make
+  // the view hoard memory.
   static constexpr std::size_t maximumLinks = 1000;
   static constexpr std::size_t maximumTextBytes = 4096;
 
-  // Reads any text without failing: comments, scripts and styles are skipped, unclosed
-  // tags and quotes end at the end of the text, unknown entities stay as written.
+  // Reads any text as UTF-8 without failing, through libxml2's HTML parser, which mends
+  // markup as browsers do: a bad attribute is dropped and the text around it kept, unclosed
+  // tags and quotes end at the end of the text, unknown entities stay as written. Comments,
+  // scripts, styles and text areas add no text, nor does the title.
   static HtmlPage parse(std::string_view html);
 };
-
-// Decodes the character references of HTML text (&amp; &lt; &gt; &quot; &apos; &nbsp;
-// &#NN; &#xHH;); anything else stays as written.
-std::string decodeHtmlEntities(std::string_view text);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -262,7 +263,55 @@ TEST(HtmlPageTest, BrokenMarkupEndsAtTheEndOfTheText) {
   EXPECT_EQ(HtmlPage::parse("<a href='x'>open link").links.size(), 1u);
   EXPECT_EQ(HtmlPage::parse("<a href=x><a href=y>two</a>").links.size(), 2u);
   EXPECT_EQ(HtmlPage::parse("a < b > c").text, "a < b > c");
-  EXPECT_EQ(decodeHtmlEntities("&#x4E2D;&#25991; &lt;&gt; &#0; &#55296; &bogus;"), "中文 <> \uFFFD \uFFFD &bogus;");
+  EXPECT_EQ(HtmlPage::parse("&#x4E2D;&#25991; &lt;&gt; &#0; &#55296; &bogus;").text, "中文 <> &bogus;")
+      << "references to no character are dropped, unknown ones stay as written";
+}
+
+TEST(HtmlPageTest, MalformedTagsKeepTheTextAroundThem) {
+  struct Case {
+    std::string html;
+    std::optional<std::string> title;
+    std::vector<HtmlLink> links;
+    std::string text;
+  };
+  const Case cases[] = {
+      // Attributes without a name are dropped, not the tag's end or the text after it.
+      {"<p =>Hello</p> world", std::nullopt, {}, "Hello world"},
+      {"<a href=x =>link</a> after", std::nullopt, {{"x", "link"}}, "link after"},
+      {"<div ==\"x\">kept</div>", std::nullopt, {}, "kept"},
+      {"<title =>Name</title>body", "Name", {}, "body"},
+      // Stray quotes where a name should be are dropped; a quote left open runs to the end.
+      {"<p \">Hello</p> world", std::nullopt, {}, "Hello world"},
+      {"<p a\"b>Hello</p> world", std::nullopt, {}, "Hello world"},
+      {"before <a href=\"never closed", std::nullopt, {{"never closed", ""}}, "before"},
+      {"before <p class='open>Hello</p>", std::nullopt, {}, "before"},
+      // A tag cut off by the end of the page.
+      {"text <b", std::nullopt, {}, "text"},
+      {"Hello <a href=x", std::nullopt, {{"x", ""}}, "Hello"},
+      {"Hello <title =", "", {}, "Hello"},
+      {"Hello <title", "", {}, "Hello"},
+      {"<title Name</title> body", "body", {}, ""},
+      {"x <title>Name", "Name", {}, "x"},
+      {"<a href=1 href=2>twice</a>", std::nullopt, {{"1", "twice"}}, "twice"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const auto page = HtmlPage::parse(c.html);
+    EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "")
+        << "the parser mends quietly: " << c.html;
+    EXPECT_EQ(page.title, c.title) << c.html;
+    EXPECT_EQ(page.links, c.links) << c.html;
+    EXPECT_EQ(page.text, c.text) << c.html;
+  }
+}
+
+TEST(HtmlPageTest, ThePageIsReadAsUtf8WhateverItSays) {
+  EXPECT_EQ(HtmlPage::parse("<meta charset=gbk><title>中文</title>").title, "中文");
+  EXPECT_EQ(HtmlPage::parse("a\xff b <a href=x>\xe4\xb8 中</a>").text, "a\uFFFD b \uFFFD\uFFFD 中")
+      << "bad bytes are replaced one by one, and the text after them stays UTF-8";
+  EXPECT_EQ(HtmlPage::parse(std::string("ab\0cd", 5)).text.size(), 5u) << "a NUL ends nothing";
+  EXPECT_EQ(HtmlPage::parse("<script>document.write(\"</div>\")</script>after").text, "after");
 }
 
 TEST(HtmlPageTest, AHostilePageIsBounded) {
