@@ -41,6 +41,8 @@ struct CurlWorker::Running {
   std::size_t maxReplySize = 0;
   Outcome outcome;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  bool requestMade = false;
+  bool replyStarted = false;
 
   ~Running() {
     if (easy != nullptr) curl_easy_cleanup(easy);
@@ -56,6 +58,27 @@ struct CurlWorker::Running {
     }
     self->outcome.body.append(data, length);
     return length;
+  }
+
+  // Any header line of a reply, the status line included.
+  static size_t header(char*, size_t size, size_t count, void* user) {
+    static_cast<Running*>(user)->replyStarted = true;
+    return size * count;
+  }
+
+  // libcurl calls this before each request it makes: the first, one per redirect followed,
+  // and one when it sends the same request again by itself, which it does when a reused
+  // connection ends before any reply. The server may have read and carried out the request
+  // before closing, so that resend is refused: the transfer ends in an error instead.
+  static int beforeRequest(void* user, char*, char*, int, int) {
+    auto* self = static_cast<Running*>(user);
+    if (self->requestMade && !self->replyStarted) {
+      self->outcome.closedBeforeReply = true;
+      return CURL_PREREQFUNC_ABORT;
+    }
+    self->requestMade = true;
+    self->replyStarted = false;
+    return CURL_PREREQFUNC_OK;
   }
 };
 
@@ -175,6 +198,10 @@ void CurlWorker::start(Command& command) {
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running->headers);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Running::write);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, running.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Running::header);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, running.get());
+  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Running::beforeRequest);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, running.get());
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxReplySize));
   if (t.post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);

@@ -17,7 +17,7 @@ namespace platform {
 // Runs HTTP transfers on libcurl's multi interface in one thread of its own: any number of
 // transfers at once, each finished by a completion called on that thread. Destroying the
 // worker aborts what is still running (their completions are not called) and joins the
-// thread.
+// thread. Connections are kept and reused, but a request is never sent twice.
 class CurlWorker {
  public:
   struct Transfer {
@@ -35,6 +35,9 @@ class CurlWorker {
     std::string contentType;
     std::string body;
     bool replyTooLarge = false;
+    // The connection ended before any reply and the request was not sent again (see
+    // Running::beforeRequest).
+    bool closedBeforeReply = false;
     std::string errorText;  // libcurl's explanation of a failure
   };
 

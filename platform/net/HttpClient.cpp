@@ -38,6 +38,9 @@ std::string withoutQuery(const std::string& url) { return url.substr(0, url.find
 Error transportError(const CurlWorker::Outcome& outcome, std::size_t maximumReplySize) {
   const auto code = static_cast<CURLcode>(outcome.curlCode);
   const std::string detail = outcome.errorText.empty() ? std::string() : " (" + outcome.errorText + ")";
+  if (outcome.closedBeforeReply) {
+    return makeHttpError(HttpErrorCode::connectionLost, "The network connection was lost before the server replied.");
+  }
   if (outcome.replyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     return makeHttpError(HttpErrorCode::replyTooLarge,
                          "The server's reply is larger than " + std::to_string(maximumReplySize) + " bytes.");

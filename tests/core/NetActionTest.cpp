@@ -575,6 +575,58 @@ TEST_F(NetActionTest, ARefusedConnectionEndsInTheNetError) {
   }
 }
 
+// A server that reads a request on a kept-alive connection and closes it without a reply;
+// a resend would get a success.
+class NetActionOnKeptConnectionTest : public NetActionTest {
+ protected:
+  void SetUp() override {
+    NetActionTest::SetUp();
+    platform::Settings settings = platform::Settings::current();
+    settings.serverBaseUrl = keptAlive.baseUrl();
+    platform::Settings::setCurrent(settings);
+    NQClient::resetSharedForTesting();
+  }
+
+  testsupport::FakeServer keptAlive{testsupport::FakeServer::Connections::keepAlive};
+};
+
+TEST_F(NetActionOnKeptConnectionTest, ARequestWhoseConnectionClosesBeforeAReplyIsSentOnceAndEndsInTheNetError) {
+  FakeReply closed;
+  closed.closeWithoutReply = true;
+  const struct {
+    Operation operation;
+    const char* path;
+    Json resentReply;
+  } cases[] = {
+      {kInit, "init", {{"status", 0}, {"uname", "100001"}, {"key", "k-resent"}}},
+      {kHistory, "history", {{"points", 9999}, {"records", Json::array()}}},
+      {kExchange, "exchange", {{"status", 0}, {"key", "k-resent"}, {"message", "兑换成功"}}},
+      {kSetInfo, "setInfo", {{"errorCode", 0}, {"status", "Y"}}},
+  };
+  keptAlive.reply("isUpdate", FakeReply::json({{"errorCode", 0}}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    user().setLoginFail(false);
+    user().setRemainPoints(500);
+    user().setValideKey(std::string("k-held"));
+    user().setIsBinding(false);
+    run(kUpdate);  // leaves a kept-alive connection for the next request
+    keptAlive.replySequence(c.path, {closed, FakeReply::json(c.resentReply)});
+    keptAlive.clearRequests();
+
+    const auto outcome = run(c.operation, Json{{"account", "a"}, {"points", "100"}, {"type", "KT"}});
+    expectNetFailure(outcome);
+    EXPECT_TRUE(platform::isHttpError(*outcome.error, platform::HttpErrorCode::connectionLost))
+        << outcome.error->localizedDescription();
+    EXPECT_EQ(keptAlive.requestCount(), 1u);
+    EXPECT_EQ(keptAlive.requestsTo(c.path).size(), 1u);
+    EXPECT_EQ(user().remainPoints(), 500);
+    EXPECT_EQ(user().valideKey(), "k-held");
+    EXPECT_FALSE(user().isBinding());
+    letToastsHide();
+  }
+}
+
 // ---- every key read, with every kind of value in its place ----
 
 // The kinds of value a field may hold, and what each reads as.

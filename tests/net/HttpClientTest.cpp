@@ -276,6 +276,78 @@ TEST_F(HttpClientTest, ADroppedConnectionFails) {
   EXPECT_TRUE(isHttpError(*delivery.error, HttpErrorCode::connectionLost)) << delivery.error->localizedDescription();
 }
 
+// ---- kept-alive connections: reused, and no request sent twice ----
+
+class KeptAliveConnectionTest : public HttpClientTest {
+ protected:
+  Delivery send(bool usePost, const std::string& path) {
+    if (usePost) return post(reusing, path);
+    Delivery delivery;
+    reusing.get(path, Json::object(), delivery.success(), delivery.failure());
+    EXPECT_TRUE(waitFor(delivery));
+    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20));
+    EXPECT_EQ(delivery.successes + delivery.failures, 1);
+    return delivery;
+  }
+
+  FakeServer keptAlive{FakeServer::Connections::keepAlive};
+  HttpClient reusing{keptAlive.baseUrl(), quietOptions()};
+};
+
+TEST_F(KeptAliveConnectionTest, SequentialRequestsShareOneConnection) {
+  keptAlive.reply("r", FakeReply::json({{"a", 1}}));
+  for (bool usePost : {true, false, true}) ASSERT_EQ(send(usePost, "r").successes, 1);
+  const auto requests = keptAlive.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].remotePort, requests[0].remotePort);
+  EXPECT_EQ(requests[2].remotePort, requests[0].remotePort);
+}
+
+TEST_F(KeptAliveConnectionTest, AConnectionClosedBeforeAnyReplyEndsTheRequestOnceWithoutResending) {
+  FakeReply closed;
+  closed.closeWithoutReply = true;
+  keptAlive.reply("warm", FakeReply::json({{"warm", true}}));
+  const struct {
+    const char* name;
+    bool usePost;
+    bool reused;
+  } cases[] = {
+      {"POST on a reused connection", true, true},
+      {"GET on a reused connection", false, true},
+      {"POST on a new connection", true, false},
+      {"GET on a new connection", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reused) {
+      ASSERT_EQ(send(true, "warm").successes, 1);
+    }
+    // What a resend would get: a success that the caller must never see.
+    keptAlive.replySequence("once", {closed, FakeReply::json({{"resent", true}})});
+    keptAlive.clearRequests();
+    const auto delivery = send(c.usePost, "once");
+    ASSERT_EQ(delivery.failures, 1);
+    EXPECT_TRUE(isHttpError(*delivery.error, HttpErrorCode::connectionLost)) << delivery.error->localizedDescription();
+    EXPECT_EQ(keptAlive.requestsTo("once").size(), 1u);
+    // The client goes on working, on a new connection.
+    EXPECT_EQ(send(true, "warm").successes, 1);
+  }
+}
+
+TEST_F(KeptAliveConnectionTest, RedirectsOnAKeptConnectionAreFollowed) {
+  FakeReply moved = FakeReply::text("", "text/plain", 302);
+  moved.headers.emplace_back("Location", keptAlive.url("/there"));
+  keptAlive.reply("here", moved);
+  keptAlive.reply("there", FakeReply::json({{"ok", true}}));
+  for (int i = 0; i < 2; ++i) {
+    const auto delivery = send(true, "here");
+    ASSERT_EQ(delivery.successes, 1);
+    EXPECT_EQ(*delivery.reply->json, (Json{{"ok", true}}));
+  }
+  EXPECT_EQ(keptAlive.requestsTo("here").size(), 2u);
+  EXPECT_EQ(keptAlive.requestsTo("there").size(), 2u);
+}
+
 TEST_F(HttpClientTest, UnusableAddressesFail) {
   for (const std::string path : {"ftp://127.0.0.1/x", "file:///etc/hostname"}) {
     const auto delivery = post(client, path);

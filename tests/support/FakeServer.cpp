@@ -4,11 +4,14 @@
 
 #include <httplib.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -17,6 +20,37 @@ namespace {
 
 void parseForm(std::string_view text, std::multimap<std::string, std::string>& into) {
   for (auto& [key, value] : platform::formDecodePairs(text)) into.emplace(std::move(key), std::move(value));
+}
+
+int portOf(const sockaddr_storage& address) {
+  if (address.ss_family != AF_INET) return -1;
+  return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+}
+
+// Ends the server's side of the connection between `serverPort` and the client's
+// `clientPort`, so that the client reads the end of the stream before any reply. The
+// library gives a handler no access to its socket: it is found among the process's open
+// descriptors. The descriptor stays open for the library to close; what it then writes
+// fails (SIGPIPE is ignored).
+void shutDownConnection(int serverPort, int clientPort) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    int fd = -1;
+    const std::string name = entry.path().filename().string();
+    if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
+    sockaddr_storage local{};
+    sockaddr_storage peer{};
+    socklen_t localLength = sizeof local;
+    socklen_t peerLength = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
+      continue;
+    }
+    if (portOf(local) == serverPort && portOf(peer) == clientPort) {
+      ::shutdown(fd, SHUT_RDWR);
+      return;
+    }
+  }
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -61,17 +95,26 @@ struct FakeServer::Impl {
   std::thread listener;
 };
 
-FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
+FakeServer::FakeServer(Connections connections) : impl_(std::make_unique<Impl>()) {
   fallback_ = FakeReply::text("not found", "text/plain", 404);
+  // A reply written to a connection the test closed must fail, not end the process.
+  signal(SIGPIPE, SIG_IGN);
   auto& server = impl_->server;
-  // One request per connection: the server answers "Connection: close", so stopping it
-  // never waits for a client's idle kept-alive connection.
-  server.set_keep_alive_max_count(1);
+  if (connections == Connections::closeEach) {
+    // One request per connection: the server answers "Connection: close", so stopping it
+    // never waits for a client's idle kept-alive connection.
+    server.set_keep_alive_max_count(1);
+  } else {
+    server.set_keep_alive_max_count(1000);
+    // Stopping waits for idle connections at most this long.
+    server.set_keep_alive_timeout(1);
+  }
   const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
     RecordedRequest recorded;
     recorded.method = request.method;
     recorded.path = request.path;
     recorded.target = request.target;
+    recorded.remotePort = request.remote_port;
     for (const auto& [name, value] : request.headers) recorded.headers.emplace_back(name, value);
     recorded.body = request.body;
     const auto question = request.target.find('?');
@@ -85,6 +128,10 @@ FakeServer::FakeServer() : impl_(std::make_unique<Impl>()) {
     FakeReply reply = replyFor(path);
     if (reply.delay.count() > 0 && !pause(reply.delay)) {
       response.status = 503;
+      return;
+    }
+    if (reply.closeWithoutReply) {
+      shutDownConnection(port_, request.remote_port);
       return;
     }
     response.status = reply.status;

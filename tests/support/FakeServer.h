@@ -23,6 +23,7 @@ struct RecordedRequest {
   std::string target; // as sent: path and query
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  int remotePort = 0;  // the client's end of the connection it came on
   // Decoded form fields: those of the query, then those of a form-encoded body.
   std::multimap<std::string, std::string> form;
 
@@ -44,6 +45,8 @@ struct FakeReply {
   bool dropConnection = false;
   // Sends the body in chunks, without a Content-Length.
   bool chunked = false;
+  // Reads the request, then closes its connection without a byte of reply.
+  bool closeWithoutReply = false;
 
   static FakeReply json(const platform::Json& value, int status = 200);
   static FakeReply text(std::string body, std::string contentType = "text/plain", int status = 200);
@@ -51,7 +54,12 @@ struct FakeReply {
 
 class FakeServer {
  public:
-  FakeServer();
+  enum class Connections {
+    closeEach,  // "Connection: close" on every reply: stopping never waits for a client
+    keepAlive,  // clients may send further requests on a connection
+  };
+
+  explicit FakeServer(Connections connections = Connections::closeEach);
   ~FakeServer();
   FakeServer(const FakeServer&) = delete;
   FakeServer& operator=(const FakeServer&) = delete;
