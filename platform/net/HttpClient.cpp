@@ -17,6 +17,11 @@ namespace {
 
 constexpr std::string_view kLogSender = "HttpClient";
 
+// Constant-initialised and never destroyed, unlike a static container: the worker thread of
+// a client that is itself a static may still read it while the process exits.
+constexpr std::string_view kJsonContentTypes[] = {"application/json", "text/json", "text/javascript", "text/plain",
+                                                  "text/html"};
+
 struct Result {
   std::optional<HttpReply> reply;
   std::optional<Error> error;
@@ -79,7 +84,7 @@ Result interpret(CurlWorker::Outcome outcome, const std::string& url, bool decod
   reply.mediaType = mediaTypeOf(reply.contentType);
   reply.body = std::move(outcome.body);
   if (decodesJson) {
-    const auto& accepted = HttpClient::jsonContentTypes();
+    const auto accepted = HttpClient::jsonContentTypes();
     if (std::find(accepted.begin(), accepted.end(), reply.mediaType) == accepted.end()) {
       const std::string shown = reply.mediaType.empty() ? std::string("none") : "\"" + reply.mediaType + "\"";
       return {std::nullopt, makeHttpError(HttpErrorCode::unacceptableContentType,
@@ -190,11 +195,7 @@ std::optional<std::string> HttpClient::defaultHeader(const std::string& name) co
   return found->second;
 }
 
-const std::vector<std::string>& HttpClient::jsonContentTypes() {
-  static const std::vector<std::string> types{"application/json", "text/json", "text/javascript", "text/plain",
-                                              "text/html"};
-  return types;
-}
+std::span<const std::string_view> HttpClient::jsonContentTypes() { return kJsonContentTypes; }
 
 HttpTask HttpClient::post(const std::string& path, const Json& parameters, Success success, Failure failure) {
   return send(true, path, parameters, std::move(success), std::move(failure));
@@ -230,14 +231,16 @@ HttpTask HttpClient::send(bool post, const std::string& path, const Json& parame
   const char* method = post ? "POST" : "GET";
 
   // Runs on the worker thread: interprets the outcome there (JSON decoding included) and
-  // hands the result to the run loop.
+  // hands the result to the run loop. It touches nothing but the outcome, constant tables and
+  // the loop, which outlives the client: the client may be a static whose worker still runs
+  // while the process exits and other statics are gone. A failure is logged on the loop.
   auto completion = [weakCore, loop, id, decodes, maximumReplySize, url, method](CurlWorker::Outcome outcome) {
     Result result = interpret(std::move(outcome), url, decodes, maximumReplySize);
-    if (result.error) {
-      SystemLog::log(kLogSender, std::string(method) + " " + withoutQuery(url) + " failed: " +
-                                     result.error->localizedDescription());
-    }
-    loop->post([weakCore, id, result = std::move(result)]() mutable {
+    loop->post([weakCore, id, url, method, result = std::move(result)]() mutable {
+      if (result.error) {
+        SystemLog::log(kLogSender, std::string(method) + " " + withoutQuery(url) + " failed: " +
+                                       result.error->localizedDescription());
+      }
       if (auto core = weakCore.lock()) core->deliver(id, std::move(result));
     });
   };

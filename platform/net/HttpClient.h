@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,8 +66,8 @@ class HttpClient {
   void setDecodesJson(bool decodes) { decodesJson_ = decodes; }
   bool decodesJson() const { return decodesJson_; }
   // The media types decoded as JSON: application/json, text/json, text/javascript,
-  // text/plain, text/html.
-  static const std::vector<std::string>& jsonContentTypes();
+  // text/plain, text/html. A constant table: the worker thread reads it, also at exit.
+  static std::span<const std::string_view> jsonContentTypes();
 
   void setTimeout(Duration timeout) { timeout_ = timeout; }
   Duration timeout() const { return timeout_; }
