@@ -14,6 +14,7 @@ namespace appserver {
 
 struct AppServer::Impl {
   httplib::Server http;
+  socket_t listening = INVALID_SOCKET;
   std::thread listener;
   std::mutex mutex;
   std::condition_variable stopped;
@@ -57,14 +58,21 @@ AppServer::AppServer(AccountBook::Config config, int port) : impl_(std::make_uni
   http.set_write_timeout(5, 0);
   // Not the library's default of also sharing the port: a second server on a busy port
   // must fail, not split the requests with the first.
-  http.set_socket_options([](socket_t sock) {
+  http.set_socket_options([impl = impl_.get()](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void*>(&yes), sizeof yes);
+    impl->listening = sock;
   });
 
   port_ = port == 0 ? http.bind_to_any_port("127.0.0.1") : (http.bind_to_port("127.0.0.1", port) ? port : -1);
   if (port_ <= 0) {
     throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + " (is another server running?)");
+  }
+  // The library listens with a queue of 5 pending connections: a client starting many calls
+  // at once would see the rest refused and retried seconds later. Listening again on the
+  // same socket sets a longer queue (the system caps it at net.core.somaxconn).
+  if (::listen(impl_->listening, largestConnectionQueue) != 0) {
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port_));
   }
   if (config.baseUrl.empty()) config.baseUrl = baseUrl();
   book_ = std::make_unique<AccountBook>(std::move(config));

@@ -16,6 +16,8 @@ class AppServer {
  public:
   static constexpr const char* priceListPath = "/Zelvo/getmobleprodlist.shtml";
   static constexpr std::size_t largestRequestBody = 64 * 1024;
+  // Connections waiting to be accepted: enough for a client that starts 1,000 calls at once.
+  static constexpr int largestConnectionQueue = 4096;
 
   // Binds 127.0.0.1:`port` (0: any free port) and starts answering on threads of its own.
   // Throws std::runtime_error when the port cannot be bound. `config.baseUrl` empty: this

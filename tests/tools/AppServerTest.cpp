@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
+#include <charconv>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +189,37 @@ TEST(AppServerPortTest, ABusyPortIsRefusedWithAClearError) {
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find(std::to_string(first.port())), std::string::npos);
   }
+}
+
+// The listening socket of this process on `port`, if there is one.
+std::optional<int> listeningSocketOn(int port) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    int fd = -1;
+    const std::string name = entry.path().filename().string();
+    if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    int listening = 0;
+    socklen_t flagLength = sizeof listening;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
+        ntohs(address.sin_port) != port) {
+      continue;
+    }
+    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && listening == 1) return fd;
+  }
+  return std::nullopt;
+}
+
+TEST(AppServerPortTest, AThousandConnectionsOpenedAtOnceCanWaitToBeAccepted) {
+  appserver::AppServer server({}, 0);
+  const auto listening = listeningSocketOn(server.port());
+  ASSERT_TRUE(listening);
+  // For a listening socket, Linux reports the longest queue of connections waiting to be
+  // accepted in tcpi_sacked; past it, new connections are dropped and retried seconds later.
+  tcp_info info{};
+  socklen_t length = sizeof info;
+  ASSERT_EQ(::getsockopt(*listening, IPPROTO_TCP, TCP_INFO, &info, &length), 0);
+  EXPECT_GE(info.tcpi_sacked, 1000u);
 }
 
 }  // namespace
