@@ -16,7 +16,11 @@ Bundle& Bundle::mainBundle() {
 
 Bundle::Bundle(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
 
-void Bundle::setResourcePath(std::filesystem::path resourceDir) { resourceDir_ = std::move(resourceDir); }
+void Bundle::setResourcePath(std::filesystem::path resourceDir) {
+  resourceDir_ = std::move(resourceDir);
+  std::lock_guard lock(infoMutex_);
+  info_.reset();
+}
 
 std::optional<std::string> Bundle::pathForResource(const std::string& name, const std::string& type) const {
   // A resource name is a plain file name: anything that would leave the package is not one.
@@ -29,12 +33,17 @@ std::optional<std::string> Bundle::pathForResource(const std::string& name, cons
 }
 
 std::optional<Json> Bundle::objectForInfoDictionaryKey(const std::string& key) const {
-  const auto text = FileReader::read(resourceDir_ / "Info.json", FileReader::documentBytes).bytes;
-  if (!text) return std::nullopt;
-  const auto info = JsonText::parse(*text);
-  if (!info || !info->is_object()) return std::nullopt;
-  auto found = info->find(key);
-  if (found == info->end()) return std::nullopt;
+  std::lock_guard lock(infoMutex_);
+  if (!info_) {
+    info_ = Json();
+    if (const auto text = FileReader::read(resourceDir_ / "Info.json", FileReader::documentBytes).bytes) {
+      auto info = JsonText::parse(*text);
+      if (info && info->is_object()) info_ = std::move(*info);
+    }
+  }
+  if (!info_->is_object()) return std::nullopt;
+  auto found = info_->find(key);
+  if (found == info_->end()) return std::nullopt;
   return *found;
 }
 

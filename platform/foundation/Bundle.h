@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -8,7 +9,8 @@
 namespace platform {
 
 // The app package (main bundle): the resources folder of the build, or the one the
-// settings name. Its information dictionary is resources/Info.json.
+// settings name. Its information dictionary is resources/Info.json, read once (a package
+// does not change while the app runs) and read anew when the resources folder changes.
 class Bundle {
  public:
   static Bundle& mainBundle();
@@ -21,10 +23,13 @@ class Bundle {
   // The path of "name.type" in the resources folder, when such a file exists.
   std::optional<std::string> pathForResource(const std::string& name, const std::string& type) const;
   // A value of the information dictionary, such as "CFBundleVersion".
+  // Safe from any thread.
   std::optional<Json> objectForInfoDictionaryKey(const std::string& key) const;
 
  private:
   std::filesystem::path resourceDir_;
+  mutable std::mutex infoMutex_;
+  mutable std::optional<Json> info_;  // the dictionary once read; null when there is none
 };
 
 }  // namespace platform

@@ -83,8 +83,10 @@ class ServerCallTest : public testing::Test {
     std::filesystem::remove(file);
   }
 
+  // Writes a file of the package; the package is then read anew, as a new install would be.
   void writeResource(const std::string& name, const std::string& content) {
     std::ofstream(resources_ / name, std::ios::binary) << content;
+    platform::Bundle::mainBundle().setResourcePath(resources_);
   }
 
   static UserInfo& user() { return UserInfo::shareUserInfo(); }

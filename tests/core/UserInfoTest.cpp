@@ -62,9 +62,13 @@ class UserInfoTest : public testing::Test {
     return Json::parse(text.str(), nullptr, false);
   }
 
+  // Writes a file of the package; the package is then read anew, as a new install would be.
   void writeResource(const std::string& name, const std::string& content) {
-    std::ofstream out(resources_ / name, std::ios::binary);
-    out << content;
+    {
+      std::ofstream out(resources_ / name, std::ios::binary);
+      out << content;
+    }
+    platform::Bundle::mainBundle().setResourcePath(resources_);
   }
 
   static UserInfo& info() { return UserInfo::shareUserInfo(); }

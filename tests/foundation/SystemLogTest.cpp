@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/AppFolders.h"
 
 using namespace platform;
 
@@ -44,6 +47,22 @@ TEST(BundleTest, FindsResourcesAndTheVersionButNothingOutsideThePackage) {
   EXPECT_FALSE(bundle.pathForResource("..", ""));
   EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleVersion"), Json("1.0"));
   EXPECT_FALSE(bundle.objectForInfoDictionaryKey("NoSuchKey"));
+}
+
+TEST(BundleTest, ReadsItsInformationDictionaryOnceAndAnewForAnotherFolder) {
+  const auto folder = AppFolders::tmp() / "bundle-read-once";
+  std::filesystem::create_directories(folder);
+  const auto writeVersion = [&](const std::string& version) {
+    std::ofstream(folder / "Info.json", std::ios::binary) << R"({"CFBundleVersion": ")" << version << R"("})";
+  };
+  writeVersion("1.0");
+  Bundle bundle(folder);
+  EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleVersion"), Json("1.0"));
+  writeVersion("2.0");
+  EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleVersion"), Json("1.0"));
+  bundle.setResourcePath(folder);
+  EXPECT_EQ(bundle.objectForInfoDictionaryKey("CFBundleVersion"), Json("2.0"));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
