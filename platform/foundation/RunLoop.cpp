@@ -46,14 +46,25 @@ void RunLoop::schedule(const std::shared_ptr<Timer>& timer, TimePoint fireDate) 
 
 TimePoint RunLoop::now() const { return clock_->now(); }
 
-bool RunLoop::runPostedTasks() {
+bool RunLoop::runPostedTasks(std::optional<std::chrono::steady_clock::time_point> deadline, bool atLeastOne) {
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(mutex_);
     batch.swap(posted_);
   }
-  for (auto& task : batch) task();
-  return !batch.empty();
+  std::size_t ran = 0;
+  while (ran < batch.size()) {
+    if (deadline && (ran > 0 || !atLeastOne) && std::chrono::steady_clock::now() >= *deadline) break;
+    auto task = std::move(batch[ran++]);
+    task();
+  }
+  if (ran < batch.size()) {
+    // Ahead of what was posted meanwhile: the order of posting is kept.
+    std::lock_guard lock(mutex_);
+    posted_.insert(posted_.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(ran)),
+                   std::make_move_iterator(batch.end()));
+  }
+  return ran > 0;
 }
 
 std::optional<TimePoint> RunLoop::nextFireDate() {
@@ -76,15 +87,17 @@ bool RunLoop::fireNextTimer(TimePoint limit) {
   return true;
 }
 
-void RunLoop::pump() {
-  runPostedTasks();
+void RunLoop::pump() { turn(std::nullopt); }
+
+void RunLoop::turn(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  runPostedTasks(deadline);
   // Fire only what was due when this turn began, so a timer that keeps rescheduling itself
   // into the past cannot starve posted work.
   const TimePoint limit = now();
   std::size_t budget = timers_.size();
   while (budget-- > 0 && fireNextTimer(limit)) {
   }
-  runPostedTasks();
+  runPostedTasks(deadline, false);
 }
 
 void RunLoop::waitForWork(std::optional<TimePoint> realDeadline, bool wakeOnQuit) {
@@ -104,7 +117,7 @@ void RunLoop::waitForWork(std::optional<TimePoint> realDeadline, bool wakeOnQuit
 
 void RunLoop::run() {
   for (;;) {
-    pump();
+    turn(std::chrono::steady_clock::now() + kTurnBudget);
     {
       std::lock_guard lock(mutex_);
       if (quitRequested_) {
@@ -119,7 +132,7 @@ void RunLoop::run() {
 bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    pump();
+    turn(std::chrono::steady_clock::now() + kTurnBudget);
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     // A quit is meant for the innermost `run`; it stays pending for that run to take.

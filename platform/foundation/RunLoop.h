@@ -36,12 +36,16 @@ class RunLoop {
   std::shared_ptr<Timer> scheduleTimer(Duration interval, bool repeats, Timer::Callback callback,
                                        std::optional<std::weak_ptr<void>> target = std::nullopt);
 
-  // Runs until `quit`.
+  // The posted work one turn of `run` or `runUntil` starts before it lets due timers (and
+  // so input) have their turn; what is left runs at the next turn, in posting order.
+  static constexpr Duration kTurnBudget = std::chrono::milliseconds(5);
+
+  // Runs until `quit`, turn by turn.
   void run();
   // Runs until `done` answers true (true) or `timeout` of real time has passed (false).
   // A quit asked for meanwhile is left for the enclosing `run`.
   bool runUntil(const std::function<bool()>& done, Duration timeout);
-  // Runs what is ready now (posted tasks, due timers) without waiting.
+  // Runs what is ready now (every posted task, due timers) without waiting.
   void pump();
   // Makes the innermost `run` return; safe from any thread.
   void quit();
@@ -75,7 +79,13 @@ class RunLoop {
   };
 
   void schedule(const std::shared_ptr<Timer>& timer, TimePoint fireDate);
-  bool runPostedTasks();
+  // Posted tasks, then the timers due, then the tasks those posted. With a deadline, posted
+  // tasks stop once it has passed (at least one runs).
+  void turn(std::optional<std::chrono::steady_clock::time_point> deadline);
+  // Runs the tasks posted so far; with a deadline, stops once it has passed (after the first
+  // task when `atLeastOne`) and puts the rest back in front of the queue.
+  bool runPostedTasks(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
+                      bool atLeastOne = true);
   // Fires the earliest valid timer due at or before `limit`; false when there is none.
   bool fireNextTimer(TimePoint limit);
   std::optional<TimePoint> nextFireDate();

@@ -112,6 +112,31 @@ TEST_F(RunLoopTest, AQuitAskedForInsideRunUntilEndsTheEnclosingRun) {
   EXPECT_EQ(fired, (std::vector<std::string>{"inner ended"}));
 }
 
+// Posted tasks that each outlast a turn's budget, and a timer already due.
+class RunLoopTurnTest : public RunLoopTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"task 1", "task 2"}) {
+      loop.post([this, name] {
+        std::this_thread::sleep_for(RunLoop::kTurnBudget + std::chrono::milliseconds(1));
+        fired.push_back(name);
+      });
+    }
+    loop.post([this] { fired.push_back("task 3"); });
+    loop.after(Duration::zero(), [this] { fired.push_back("timer"); });
+  }
+};
+
+TEST_F(RunLoopTurnTest, ATurnStopsStartingPostedTasksOnceItsBudgetIsSpentAndTimersGetTheirTurn) {
+  EXPECT_TRUE(loop.runUntil([&] { return fired.size() == 4; }, seconds(5)));
+  EXPECT_EQ(fired, (std::vector<std::string>{"task 1", "timer", "task 2", "task 3"}));
+}
+
+TEST_F(RunLoopTurnTest, PumpRunsEveryPostedTask) {
+  loop.pump();
+  EXPECT_EQ(fired, (std::vector<std::string>{"task 1", "task 2", "task 3", "timer"}));
+}
+
 TEST_F(RunLoopTest, SteadyClockFiresTimersInRealTime) {
   loop.useSteadyClock();
   bool done = false;
