@@ -142,8 +142,9 @@ void NetAction::getHistory(const Json& dic, NetActionResultBlock result) {
     info.setTotalPoints(integerValue(reply, "totalPoints"));
     info.setLevel(idValue(reply, "level"));
     info.setHistoryNotice(textValue(reply, "announcement"));
-    const auto records = replyField(reply, "records");
-    if (records && records->is_array()) {
+    // The records are copied once, into the callback's argument: a history may be long.
+    const auto records = reply.find("records");
+    if (records != reply.end() && records->is_array()) {
       call(result, *records, std::nullopt);
     } else {
       call(result, std::nullopt, Error{kDataNullDomain, 0, std::string("没有数据")});

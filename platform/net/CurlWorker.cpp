@@ -34,6 +34,7 @@ long millisecondsOf(Duration duration) {
 }  // namespace
 
 struct CurlWorker::Running {
+  CurlWorker* owner = nullptr;
   std::uint64_t id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -45,7 +46,7 @@ struct CurlWorker::Running {
   bool replyStarted = false;
 
   ~Running() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (easy != nullptr) owner->releaseHandle(easy);
     if (headers != nullptr) curl_slist_free_all(headers);
   }
 
@@ -96,6 +97,23 @@ CurlWorker::~CurlWorker() {
   curl_multi_wakeup(static_cast<CURLM*>(multi_));
   if (thread_.joinable()) thread_.join();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void* CurlWorker::takeHandle() {
+  if (idleHandles_.empty()) return curl_easy_init();
+  void* easy = idleHandles_.back();
+  idleHandles_.pop_back();
+  return easy;
+}
+
+void CurlWorker::releaseHandle(void* easy) {
+  if (idleHandles_.size() < kIdleHandles) {
+    // Back to a new handle's settings; the multi handle keeps the connections.
+    curl_easy_reset(static_cast<CURL*>(easy));
+    idleHandles_.push_back(easy);
+  } else {
+    curl_easy_cleanup(static_cast<CURL*>(easy));
+  }
 }
 
 std::uint64_t CurlWorker::submit(Transfer transfer, Completion completion) {
@@ -163,12 +181,13 @@ void CurlWorker::applyCommands() {
 
 void CurlWorker::start(Command& command) {
   auto running = std::make_unique<Running>();
+  running->owner = this;
   running->id = command.id;
   running->completion = std::move(command.completion);
   running->maxReplySize = command.transfer.maxReplySize;
   const Transfer& t = command.transfer;
 
-  CURL* easy = curl_easy_init();
+  auto* easy = static_cast<CURL*>(takeHandle());
   if (easy == nullptr) {
     running->outcome.curlCode = CURLE_OUT_OF_MEMORY;
     running->outcome.errorText = "could not create a transfer";
@@ -258,6 +277,8 @@ void CurlWorker::abortAll() {
   for (auto& [easy, running] : running_) curl_multi_remove_handle(multi, static_cast<CURL*>(easy));
   running_.clear();
   handlesById_.clear();
+  for (void* easy : idleHandles_) curl_easy_cleanup(static_cast<CURL*>(easy));
+  idleHandles_.clear();
   std::lock_guard lock(mutex_);
   commands_.clear();
   activeCount_ = 0;

@@ -65,6 +65,14 @@ class CurlWorker {
     Completion completion;
   };
 
+  // Transfers beyond this many running at once make handles of their own, freed after use.
+  static constexpr std::size_t kIdleHandles = 64;
+
+  // An easy handle (CURL*) from those kept idle, else a new one; worker thread only.
+  void* takeHandle();
+  // Keeps a finished handle for the next transfer, or frees it; worker thread only.
+  void releaseHandle(void* easy);
+
   void run();
   void applyCommands();
   void start(Command& command);
@@ -74,6 +82,7 @@ class CurlWorker {
   void* multi_ = nullptr;  // CURLM*, used by the worker thread only
   std::unordered_map<void*, std::unique_ptr<Running>> running_;
   std::unordered_map<std::uint64_t, void*> handlesById_;
+  std::vector<void*> idleHandles_;  // CURL*, reset and ready for reuse
 
   mutable std::mutex mutex_;
   std::deque<Command> commands_;
