@@ -118,22 +118,26 @@ void CurlWorker::releaseHandle(void* easy) {
 
 std::uint64_t CurlWorker::submit(Transfer transfer, Completion completion) {
   std::uint64_t id = 0;
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     id = nextId_++;
     ++activeCount_;
+    wake = commands_.empty();
     commands_.push_back(Command{Command::Kind::add, id, std::move(transfer), std::move(completion)});
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (wake) curl_multi_wakeup(static_cast<CURLM*>(multi_));
   return id;
 }
 
 void CurlWorker::cancel(std::uint64_t id) {
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
+    wake = commands_.empty();
     commands_.push_back(Command{Command::Kind::cancel, id, {}, {}});
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (wake) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 std::size_t CurlWorker::activeTransferCount() const {

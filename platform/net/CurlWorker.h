@@ -85,6 +85,8 @@ class CurlWorker {
   std::vector<void*> idleHandles_;  // CURL*, reset and ready for reuse
 
   mutable std::mutex mutex_;
+  // Commands not yet taken by the worker. Only the first one of a batch wakes the worker,
+  // which takes the whole batch at once: starting many transfers costs one wake-up.
   std::deque<Command> commands_;
   bool stopping_ = false;
   std::uint64_t nextId_ = 1;
