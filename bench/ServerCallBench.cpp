@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GoalReport.h"
 #include "core/NetAction.h"
@@ -65,102 +67,165 @@ void startUpdateCheck(int& done, bool& failed) {
   });
 }
 
-void appServerCall(benchmark::State& state) {
+// Bare libcurl: one easy handle posting the update check's form with the app's headers.
+class BarePost {
+ public:
+  BarePost() {
+    const auto version = platform::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion");
+    form_ = platform::formEncode(Json{{"version", version ? *version : Json("")}, {"type", "ios"}});
+    url_ = stage().server->baseUrl() + "/isUpdate";
+    headers_ = curl_slist_append(headers_, "Accept: application/json");
+    headers_ = curl_slist_append(headers_, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+    headers_ = curl_slist_append(headers_, "Expect:");
+    easy_ = curl_easy_init();
+    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, form_.c_str());
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE, static_cast<long>(form_.size()));
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &BarePost::keep);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_);
+  }
+  ~BarePost() {
+    curl_easy_cleanup(easy_);
+    curl_slist_free_all(headers_);
+  }
+  BarePost(const BarePost&) = delete;
+  BarePost& operator=(const BarePost&) = delete;
+
+  bool post() {
+    body_.clear();
+    return curl_easy_perform(easy_) == CURLE_OK;
+  }
+
+ private:
+  static size_t keep(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+  }
+
+  std::string form_;
+  std::string url_;
+  std::string body_;
+  curl_slist* headers_ = nullptr;
+  CURL* easy_ = nullptr;
+};
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// One call through the app's request path and one bare libcurl post, in turn (each going
+// first every other time), so that both meet the same load of the machine; the figure is
+// the ratio of their median times.
+void oneCallBesideBareLibcurl(benchmark::State& state) {
   stage();
   auto& loop = RunLoop::main();
+  BarePost bare;
+  std::vector<double> appTimes;
+  std::vector<double> bareTimes;
   bool failed = false;
-  for (auto _ : state) {
+  const auto timed = [](auto&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  const auto appCall = [&] {
     int done = 0;
     startUpdateCheck(done, failed);
     loop.runUntil([&done] { return done > 0; }, std::chrono::seconds(30));
+  };
+  const auto barePost = [&] { failed = !bare.post() || failed; };
+  for (auto _ : state) {
+    if (appTimes.size() % 2 == 0) {
+      appTimes.push_back(timed(appCall));
+      bareTimes.push_back(timed(barePost));
+    } else {
+      bareTimes.push_back(timed(barePost));
+      appTimes.push_back(timed(appCall));
+    }
   }
+  const double app = median(appTimes);
+  const double base = median(bareTimes);
+  state.counters["app_call_us"] = app * 1e6;
+  state.counters["bare_libcurl_us"] = base * 1e6;
+  state.counters["ratio"] = base > 0 ? app / base : 0;
   if (failed) state.SkipWithError("a call failed");
 }
-BENCHMARK(appServerCall)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-
-size_t keepBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
-
-void bareLibcurlPost(benchmark::State& state) {
-  auto& server = *stage().server;
-  const auto version = platform::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion");
-  const std::string form = platform::formEncode(Json{{"version", version ? *version : Json("")}, {"type", "ios"}});
-  const std::string url = server.baseUrl() + "/isUpdate";
-  curl_slist* headers = nullptr;
-  headers = curl_slist_append(headers, "Accept: application/json");
-  headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
-  headers = curl_slist_append(headers, "Expect:");
-  std::string body;
-  CURL* easy = curl_easy_init();
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, form.c_str());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &keepBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-  bool failed = false;
-  for (auto _ : state) {
-    body.clear();
-    failed = failed || curl_easy_perform(easy) != CURLE_OK;
-  }
-  curl_easy_cleanup(easy);
-  curl_slist_free_all(headers);
-  if (failed) state.SkipWithError("a post failed");
-}
-BENCHMARK(bareLibcurlPost)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(oneCallBesideBareLibcurl)->UseRealTime()->Iterations(2000);
 
 [[maybe_unused]] const bool sequentialGoal = ombrix::bench::addGoal({
-    "one server call, sequential (vs bare libcurl)",
-    "appServerCall/repeats:5/real_time",
-    "bareLibcurlPost/repeats:5/real_time",
+    "one server call, sequential (median, vs bare libcurl)",
+    "oneCallBesideBareLibcurl/iterations:2000/real_time",
+    "",
     1.2,
-    ombrix::bench::Measure::realTime,
-    "",
-    "",
+    ombrix::bench::Measure::counter,
+    "ratio",
+    "x",
 });
 
+// The CPU time of the calling thread.
+std::chrono::duration<double, std::milli> threadCpuTime() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // 1,000 calls started by one task of the main run loop, until every reply was handled. A
-// timer ticks every millisecond meanwhile: the longest gap between two ticks, less the
-// tick, is the longest the loop kept its timers (and so its input) waiting.
+// timer ticks every millisecond meanwhile: the longest the loop kept it waiting is the
+// longest turn. The goal reads the loop thread's CPU time between two ticks, the work of the
+// turns in between; the wall time between them is shown too, which on a busy machine also
+// holds the time the thread waited for a processor.
 void thousandCallsAtOnce(benchmark::State& state) {
   stage();
   constexpr int kCalls = 1000;
   constexpr auto kTick = std::chrono::milliseconds(1);
   auto& loop = RunLoop::main();
   double longestMs = 0;
+  double longestCpuMs = 0;
+  double startingMs = 0;
   bool failed = false;
   for (auto _ : state) {
     int done = 0;
     auto lastTick = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration longest{};
+    auto lastTickCpu = threadCpuTime();
+    std::chrono::duration<double, std::milli> longest{};
+    std::chrono::duration<double, std::milli> longestCpu{};
     auto ticker = loop.scheduleTimer(kTick, true, [&](platform::Timer&) {
       const auto now = std::chrono::steady_clock::now();
-      longest = std::max(longest, now - lastTick);
+      const auto nowCpu = threadCpuTime();
+      longest = std::max<std::chrono::duration<double, std::milli>>(longest, now - lastTick - kTick);
+      longestCpu = std::max(longestCpu, nowCpu - lastTickCpu);
       lastTick = now;
+      lastTickCpu = nowCpu;
     });
     loop.post([&] {
+      const auto start = threadCpuTime();
       for (int i = 0; i < kCalls; ++i) startUpdateCheck(done, failed);
+      startingMs = std::max(startingMs, (threadCpuTime() - start).count());
     });
     loop.runUntil([&done] { return done == kCalls; }, std::chrono::seconds(120));
     ticker->invalidate();
     failed = failed || done != kCalls;
-    longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(longest - kTick).count());
+    longestMs = std::max(longestMs, longest.count());
+    longestCpuMs = std::max(longestCpuMs, longestCpu.count());
   }
   state.counters["longest_turn_ms"] = longestMs;
+  state.counters["longest_turn_cpu_ms"] = longestCpuMs;
+  state.counters["starting_cpu_ms"] = startingMs;
   if (failed) state.SkipWithError("a call failed");
 }
 BENCHMARK(thousandCallsAtOnce)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 [[maybe_unused]] const bool thousandGoal = ombrix::bench::addGoal({
-    "1,000 calls started at once: longest main-loop turn",
+    "1,000 calls started at once: longest main-loop turn (CPU)",
     "thousandCallsAtOnce/iterations:5/real_time",
     "",
     16.0,
     ombrix::bench::Measure::counter,
-    "longest_turn_ms",
+    "longest_turn_cpu_ms",
     "ms",
 });
 
