@@ -1,14 +1,13 @@
 // Carrier facts and the country table of mobile country codes.
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/SystemUtilities.h"
 #include "platform/device/TelephonyNetworkInfo.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileReader.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/Utf8.h"
@@ -52,14 +51,9 @@ std::optional<std::size_t> offsetOfCharacter(const std::string& text, std::size_
 // Loads the table; throws when a line cannot be taken, leaving the table unloaded.
 void loadTable(CountryTable& table) {
   const auto path = platform::Bundle::mainBundle().resourcePath() / "country_codes.txt";
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::stringstream content;
-  content << in.rdbuf();
-  const std::string text = content.str();
-  if (!in.good() && !in.eof()) return;
+  const auto read = platform::FileReader::read(path, platform::FileReader::documentBytes);
+  if (!read) return;
+  const std::string& text = *read.bytes;
   if (!platform::isValidUtf8(text)) return;
 
   // A table is only ever whole: a load that fails leaves no part of itself behind.

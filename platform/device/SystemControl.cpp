@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/device/ServiceSlot.h"
+#include "platform/foundation/FileReader.h"
 
 namespace platform {
 
@@ -27,12 +28,9 @@ int failWith(int error) {
   return -1;
 }
 
+// A kernel fact's file: a line or a few, never near this bound.
 std::optional<std::string> readText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return FileReader::read(file, 64 * 1024).bytes;
 }
 
 std::int8_t stateOf(char linuxState) {
