@@ -1,8 +1,5 @@
 #include "OfferWallTestSupport.h"
 
-#include <fstream>
-
-#include "platform/foundation/AppFolders.h"
 #include "platform/offerwall/OfferWallAdapterRegistry.h"
 
 namespace offerwall_test {
@@ -40,27 +37,6 @@ void registerRecordingAdapters() {
 
 Json entry(int type, const std::string& name) {
   return Json{{"type", type}, {"key", "k-" + name}, {"nname", name}, {"weight", 1}, {"nid", name}};
-}
-
-std::filesystem::path useConfigurationText(const std::string& text) {
-  const auto file = platform::AppFolders::tmp() / "offerwall-test-configuration.json";
-  std::ofstream(file, std::ios::trunc) << text;
-  useServiceUrl("file://" + file.string());
-  return file;
-}
-
-std::filesystem::path useConfigurationFile(const Json& document) { return useConfigurationText(document.dump()); }
-
-Json configuration(std::vector<Json> entries) {
-  Json walls = Json::array();
-  for (auto& wall : entries) walls.push_back(std::move(wall));
-  return Json{{"mode", "priority"}, {"walls", walls}};
-}
-
-void useServiceUrl(const std::string& url) {
-  auto settings = platform::Settings::current();
-  settings.offerWallServiceUrl = url;
-  platform::Settings::setCurrent(settings);
 }
 
 }  // namespace offerwall_test

@@ -10,6 +10,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/offerwall/OfferWallAdapter.h"
 #include "platform/offerwall/OfferWallDelegate.h"
+#include "tests/offerwall/WallConfigurationFile.h"
 
 namespace offerwall_test {
 
@@ -79,12 +80,5 @@ void registerRecordingAdapters();
 
 // An entry of the recording networks.
 Json entry(int type, const std::string& name);
-// Writes `document` as the configuration file and points the settings at it.
-std::filesystem::path useConfigurationFile(const Json& document);
-std::filesystem::path useConfigurationText(const std::string& text);
-// A configuration document in priority mode with `entries`.
-Json configuration(std::vector<Json> entries);
-// Points the settings at `url`.
-void useServiceUrl(const std::string& url);
 
 }  // namespace offerwall_test

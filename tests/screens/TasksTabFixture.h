@@ -4,15 +4,12 @@
 // clients reset, and the launch's window: the tabs inside the outer navigation controller,
 // whose bar is hidden, held by an application delegate.
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Settings.h"
 #include "platform/offerwall/NetworkWallScreen.h"
 #include "platform/offerwall/OfferWallConfigurationLoader.h"
 #include "platform/offerwall/OfferWallPointBook.h"
@@ -23,6 +20,7 @@
 #include "screens/AppDelegate.h"
 #include "screens/TasksClasses.h"
 #include "tests/offerwall/NetworkClientsReset.h"
+#include "tests/offerwall/WallConfigurationFile.h"
 #include "tests/screens/ScreenFixture.h"
 
 namespace ombrix::test {
@@ -70,13 +68,7 @@ class TasksTabFixture : public ScreenFixture {
 
   // Writes a wall configuration with `entries` and points the settings at it.
   static void useWalls(const std::vector<Json>& entries) {
-    const auto file = platform::AppFolders::tmp() / "tasks-tab-walls.json";
-    Json walls = Json::array();
-    for (const auto& entry : entries) walls.push_back(entry);
-    std::ofstream(file, std::ios::trunc) << Json{{"mode", "priority"}, {"walls", walls}}.dump();
-    auto settings = platform::Settings::current();
-    settings.offerWallServiceUrl = "file://" + file.string();
-    platform::Settings::setCurrent(settings);
+    offerwall_test::useConfigurationFile(offerwall_test::configuration(entries));
   }
 
   // A wall entry of a network this app knows: DianRu (268) takes a text key.

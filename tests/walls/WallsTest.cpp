@@ -1,10 +1,8 @@
 #include "WallsTest.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/UserInfo.h"
-#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -16,6 +14,7 @@
 #include "platform/offerwall/OfferWallPointBook.h"
 #include "platform/ui/Application.h"
 #include "tests/offerwall/NetworkClientsReset.h"
+#include "tests/offerwall/WallConfigurationFile.h"
 
 namespace walls_test {
 
@@ -54,13 +53,7 @@ void WallsTest::TearDown() {
 }
 
 void WallsTest::useWalls(const std::vector<Json>& entries) {
-  const auto file = platform::AppFolders::tmp() / "walls-test-configuration.json";
-  Json walls = Json::array();
-  for (const auto& entry : entries) walls.push_back(entry);
-  std::ofstream(file, std::ios::trunc) << Json{{"mode", "priority"}, {"walls", walls}}.dump();
-  auto settings = platform::Settings::current();
-  settings.offerWallServiceUrl = "file://" + file.string();
-  platform::Settings::setCurrent(settings);
+  offerwall_test::useConfigurationFile(offerwall_test::configuration(entries));
 }
 
 std::vector<Json> WallsTest::bundledWalls() {
