@@ -3,10 +3,11 @@
 #include <unistd.h>
 
 #include <deque>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
+#include "platform/foundation/FileReader.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/shell/ShellCommand.h"
 #include "platform/shell/TerminalReader.h"
@@ -263,18 +264,13 @@ int runShell(ShellOptions options) {
   std::vector<std::string> lines;
   bool fromTerminal = true;
   if (options.scriptFile) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(*options.scriptFile, error);
-    std::ifstream file(*options.scriptFile);
-    if (error || !file) {
-      std::cerr << "ombrix: cannot read the script " << options.scriptFile->string() << "\n";
+    const auto script = FileReader::read(*options.scriptFile, Shell::largestScript);
+    if (!script) {
+      std::cerr << "ombrix: cannot read the script " << options.scriptFile->string() << ": it is " << script.reason
+                << "\n";
       return 2;
     }
-    if (size > Shell::largestScript) {
-      std::cerr << "ombrix: the script " << options.scriptFile->string() << " is larger than "
-                << Shell::largestScript << " bytes\n";
-      return 2;
-    }
+    std::istringstream file(*script.bytes);
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     fromTerminal = false;
   } else if (options.input) {

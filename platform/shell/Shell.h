@@ -28,7 +28,7 @@ class Shell {
   // The longest `wait`, so that a script cannot hang the shell for days.
   static constexpr double longestWait = 3600;
   // The largest script file read.
-  static constexpr std::uintmax_t largestScript = 4 * 1024 * 1024;
+  static constexpr std::size_t largestScript = 4 * 1024 * 1024;
 
   struct Result {
     bool ok = true;

@@ -192,8 +192,18 @@ TEST_F(ShellScriptTest, AScriptFileRunsLikeTypedCommands) {
   EXPECT_NE(out.str().find("> wait 0.5"), std::string::npos) << out.str();
   std::filesystem::remove(file);
 
-  options.scriptFile = AppFolders::tmp() / "missing.ombrix";
-  EXPECT_EQ(runShell(options), 2);
+  // A script that cannot be read, or is too large to be one, runs nothing.
+  const auto large = AppFolders::tmp() / "large.ombrix";
+  std::ofstream(large) << std::string(Shell::largestScript, '#') << "\nquit\n";
+  for (const auto& unreadable : {AppFolders::tmp() / "missing.ombrix", AppFolders::tmp(), large}) {
+    SCOPED_TRACE(unreadable.string());
+    std::ostringstream nothing;
+    options.scriptFile = unreadable;
+    options.output = &nothing;
+    EXPECT_EQ(runShell(options), 2);
+    EXPECT_EQ(nothing.str(), "");
+  }
+  std::filesystem::remove(large);
 }
 
 TEST_F(ShellScriptTest, ControlCharactersOfAScriptAreNotEchoedRaw) {
