@@ -46,7 +46,10 @@ TEST(JsonReplyDecoderTest, RefusesInvalidUtf8) {
     EXPECT_FALSE(result.value);
     ASSERT_TRUE(result.error);
     EXPECT_TRUE(isHttpError(*result.error, HttpErrorCode::cannotDecodeReply));
+    EXPECT_NE(result.error->localizedDescription().find("UTF-8"), std::string::npos) << body;
   }
+  // Text outside the ASCII range decodes where JSON allows it.
+  EXPECT_EQ(JsonReplyDecoder::decode("{\"a\":\"中文 \xF0\x9F\x98\x80\"}").value, (Json{{"a", "中文 \xF0\x9F\x98\x80"}}));
 }
 
 TEST(JsonReplyDecoderTest, NestingLimit) {
