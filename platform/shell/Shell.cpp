@@ -13,7 +13,7 @@
 #include "platform/shell/TerminalReader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayWidth.h"
-#include "platform/ui/ScreenText.h"
+#include "platform/ui/ViewDescription.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -171,7 +171,7 @@ Shell::Result Shell::run(const std::string& name, const std::vector<std::string>
     }
     return Result{true, false, *value};
   }
-  fail("unknown command " + ScreenText::quoted(name) + "; help lists the commands");
+  fail("unknown command " + ViewDescription::quoted(name) + "; help lists the commands");
   return Result{false, false, 0};
 }
 

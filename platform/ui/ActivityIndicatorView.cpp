@@ -1,5 +1,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
+#include "platform/ui/ViewDescription.h"
+
 namespace platform {
 namespace {
 
@@ -32,6 +34,10 @@ void ActivityIndicatorView::stopAnimating() {
 void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
   hidesWhenStopped_ = hides;
   if (!animating_) setHidden(hides);
+}
+
+void ActivityIndicatorView::describe(ViewDescription& description) const {
+  description.addWord(animating_ ? "spinning" : "still");
 }
 
 }  // namespace platform

@@ -18,6 +18,8 @@ class ActivityIndicatorView : public View {
   }
 
   std::string className() const override { return "ActivityIndicatorView"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   ActivityIndicatorViewStyle style() const { return style_; }
   void setStyle(ActivityIndicatorViewStyle style) { style_ = style; }

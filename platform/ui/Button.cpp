@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/ui/ViewDescription.h"
+
 namespace platform {
 
 Button::Button(ButtonType type) : Button(type, Rect{}) {}
@@ -109,6 +111,13 @@ void Button::sizeToFit() {
   Rect f = frame();
   f.size = source->size();
   setFrame(f);
+}
+
+void Button::describe(ViewDescription& description) const {
+  if (auto title = currentTitle()) description.addText(title);
+  if (auto image = currentImage()) description.addImage("image", image);
+  if (auto background = currentBackgroundImage()) description.addImage("background", background);
+  Control::describe(description);
 }
 
 }  // namespace platform

@@ -22,6 +22,8 @@ class Button : public Control {
   static std::shared_ptr<Button> make(ButtonType type = ButtonType::Custom, Rect frame = {});
 
   std::string className() const override { return "Button"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   ButtonType buttonType() const { return type_; }
 

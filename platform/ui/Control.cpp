@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/ViewDescription.h"
+
 namespace platform {
 
 Control::ActionToken Control::addTarget(unsigned events, Action action) {
@@ -68,6 +70,12 @@ void Control::touchesEnded(const Touch& touch) {
   setHighlighted(false);
   const bool inside = pointInside(convertPointFrom(touch.locationInWindow, nullptr));
   sendActionsForControlEvents(inside ? ControlEventTouchUpInside : ControlEventTouchUpOutside);
+}
+
+void Control::describe(ViewDescription& description) const {
+  if (!isEnabled()) description.addWord("disabled");
+  if (isSelected()) description.addWord("selected");
+  describeTouchesOff(description);
 }
 
 }  // namespace platform

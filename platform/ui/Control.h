@@ -54,6 +54,7 @@ class Control : public View {
   using View::View;
 
   std::string className() const override { return "Control"; }
+  void describe(ViewDescription& description) const override;
 
   // Registers `action` for every event in `events`; the token removes it again.
   ActionToken addTarget(unsigned events, Action action);

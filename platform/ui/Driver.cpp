@@ -9,74 +9,25 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DisplayWidth.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/NoticeOverlay.h"
 #include "platform/ui/OutletDirectory.h"
-#include "platform/ui/PullRefreshHeader.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewDescription.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
 namespace {
 
-Rect intersection(const Rect& a, const Rect& b) {
-  const Float x = std::max(a.minX(), b.minX());
-  const Float y = std::max(a.minY(), b.minY());
-  const Float right = std::min(a.maxX(), b.maxX());
-  const Float bottom = std::min(a.maxY(), b.maxY());
-  return Rect(x, y, std::max<Float>(0, right - x), std::max<Float>(0, bottom - y));
-}
-
 Point middle(const Rect& rect) { return Point{rect.midX(), rect.midY()}; }
 
-std::string pointText(Point p) {
-  return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y));
-}
-
-// The texts a view shows of its own, for finding it by text.
-std::vector<std::string> textsOf(View& view) {
-  std::vector<std::string> texts;
-  const auto add = [&texts](const std::optional<std::string>& text) {
-    if (text && !text->empty()) texts.push_back(*text);
-  };
-  if (auto* label = dynamic_cast<Label*>(&view)) add(label->text());
-  if (auto* button = dynamic_cast<Button*>(&view)) add(button->currentTitle());
-  if (auto* field = dynamic_cast<TextField*>(&view)) {
-    add(field->text());
-    add(field->placeholder());
-  }
-  if (auto* search = dynamic_cast<SearchBar*>(&view)) {
-    add(search->text());
-    add(search->placeholder());
-  }
-  if (auto* notice = dynamic_cast<NoticeOverlay*>(&view)) {
-    add(notice->labelText());
-    add(notice->detailsLabelText());
-  }
-  if (auto* header = dynamic_cast<PullRefreshHeader*>(&view)) add(header->statusLabel()->text());
-  if (auto* web = dynamic_cast<WebView*>(&view)) add(web->page().title);
-  if (auto* bar = dynamic_cast<NavigationBar*>(&view)) {
-    if (auto item = bar->topItem()) add(item->title());
-  }
-  return texts;
-}
-
-bool isInside(const View* view, const View* ancestor) {
-  for (const View* v = view; v != nullptr; v = v->superviewPointer()) {
-    if (v == ancestor) return true;
-  }
-  return false;
-}
+// One view as the screen text gives it, for what the driver reports.
+std::string described(const View& view) { return ViewDescription::of(view).line(); }
 
 std::shared_ptr<ScrollView> scrollViewFor(const std::shared_ptr<View>& view) {
   for (auto v = view; v; v = v->superview()) {
@@ -106,119 +57,57 @@ ViewQuery ViewQuery::parse(std::string_view written) {
 
 std::string ViewQuery::description() const {
   switch (by) {
-    case By::Text: return "text=" + ScreenText::quoted(value);
-    case By::Name: return "name=" + ScreenText::quoted(value);
+    case By::Text: return "text=" + ViewDescription::quoted(value);
+    case By::Name: return "name=" + ViewDescription::quoted(value);
     case By::Class: return "class=" + value;
     case By::Outlet: return "outlet=" + value;
     case By::Any: break;
   }
-  return ScreenText::quoted(value);
+  return ViewDescription::quoted(value);
 }
 
 Driver::Driver(Application& application) : application_(application) {}
 
 Driver::Driver() : Driver(Application::sharedApplication()) {}
 
-std::vector<Driver::Target> Driver::targets() const {
-  std::vector<Target> out;
-  const Rect screen = Application::mainScreenBounds();
-
-  // Walks a tree whose root sits at `offset` on the screen.
-  std::function<void(const std::shared_ptr<View>&, const Rect&, Point, const std::shared_ptr<View>&)> walk =
-      [&](const std::shared_ptr<View>& view, const Rect& clip, Point offset, const std::shared_ptr<View>& detachedRoot) {
-        if (view->isHidden() || view->alpha() < 0.01f) return;
-        if (auto table = std::dynamic_pointer_cast<TableView>(view)) table->layoutIfNeeded();
-        const Rect bounds = view->bounds();
-        const Point origin = view->convertPointTo(bounds.origin, nullptr);
-        const Rect frame(origin.x + offset.x, origin.y + offset.y, bounds.size.width, bounds.size.height);
-        const Rect visible = intersection(frame, clip);
-        if (!visible.isEmpty()) {
-          out.push_back(Target{view, visible, nullptr, detachedRoot, offset, nullptr, std::nullopt});
-          if (auto web = std::dynamic_pointer_cast<WebView>(view)) {
-            for (std::size_t i = 0; i < web->page().links.size(); ++i) {
-              out.push_back(Target{view, visible, nullptr, detachedRoot, offset, nullptr, i});
-            }
-          }
-        }
-        if (auto bar = std::dynamic_pointer_cast<NavigationBar>(view); bar && !visible.isEmpty()) {
-          // Items the bar does not lay out as views of its own still answer touches at
-          // their place: the left one at the bar's left end, the right one at its right end.
-          if (auto item = bar->topItem()) {
-            const std::pair<std::shared_ptr<BarButtonItem>, bool> sides[] = {{item->leftBarButtonItem(), true},
-                                                                              {item->rightBarButtonItem(), false}};
-            for (const auto& [barItem, left] : sides) {
-              if (!barItem) continue;
-              const auto& custom = barItem->customView();
-              if (custom && custom->superviewPointer() != nullptr) continue;  // laid out: found by the walk
-              const Size size = custom ? custom->bounds().size : Size{60, 30};
-              const Float x = left ? frame.minX() + 5 : frame.maxX() - 5 - size.width;
-              const Float y = frame.minY() + (frame.height() - size.height) / 2;
-              if (custom) {
-                walk(custom, clip, Point{x - custom->bounds().origin.x, y - custom->bounds().origin.y}, custom);
-                if (!out.empty() && out.back().view == custom) out.back().bar = bar;
-                for (auto& t : out) {
-                  if (t.detachedRoot == custom) t.bar = bar;
-                }
-              } else {
-                Target target{bar,   intersection(Rect(x, y, size.width, size.height), clip),
-                              barItem, nullptr, Point{}, bar, std::nullopt};
-                if (!target.visible.isEmpty()) out.push_back(target);
-              }
-            }
-          }
-        }
-        const Rect childClip = view->clipsToBounds() ? visible : clip;
-        const auto children = view->subviews();
-        for (const auto& child : children) walk(child, childClip, offset, detachedRoot);
-      };
-
-  for (const auto& window : application_.windows()) {
-    if (window->isHidden()) continue;
-    const Point origin = window->frame().origin;
-    walk(window, intersection(screen, window->frame()), origin, nullptr);
-  }
-  if (Keyboard::isVisible()) {
-    auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
-    if (field && field->inputAccessoryView()) {
-      const auto& accessory = field->inputAccessoryView();
-      const Point top = Keyboard::frame(accessory.get()).origin;
-      walk(accessory, screen, Point{top.x - accessory->bounds().origin.x, top.y - accessory->bounds().origin.y}, accessory);
-    }
-  }
-  return out;
+std::vector<ScreenItem> Driver::targets() const {
+  auto items = ScreenWalk(application_).all();
+  items.erase(std::remove_if(items.begin(), items.end(), [](const ScreenItem& item) { return item.visible.isEmpty(); }),
+              items.end());
+  return items;
 }
 
-std::vector<Driver::Target> Driver::match(const ViewQuery& query) const {
+std::vector<ScreenItem> Driver::match(const ViewQuery& query) const {
   const auto all = targets();
-  std::vector<Target> found;
-  const auto select = [&](const std::function<bool(const Target&)>& test) {
+  std::vector<ScreenItem> found;
+  const auto select = [&](const std::function<bool(const ScreenItem&)>& test) {
     found.clear();
     for (const auto& target : all) {
       if (test(target)) found.push_back(target);
     }
     return !found.empty();
   };
-  const auto texts = [](const Target& t) {
+  const auto texts = [](const ScreenItem& t) {
     if (t.webLink) return std::vector<std::string>{static_cast<WebView&>(*t.view).page().links[*t.webLink].text};
     if (t.barItem) {
       return t.barItem->title() ? std::vector<std::string>{*t.barItem->title()} : std::vector<std::string>{};
     }
-    return textsOf(*t.view);
+    return t.description.texts();
   };
-  const auto exactText = [&](const Target& t) {
+  const auto exactText = [&](const ScreenItem& t) {
     const auto shown = texts(t);
     return std::find(shown.begin(), shown.end(), query.value) != shown.end();
   };
-  const auto partText = [&](const Target& t) {
+  const auto partText = [&](const ScreenItem& t) {
     if (query.value.empty()) return false;
     for (const auto& text : texts(t)) {
       if (text.find(query.value) != std::string::npos) return true;
     }
     return false;
   };
-  const auto byName = [&](const Target& t) { return !t.isPart() && t.view->accessibilityLabel() == query.value; };
-  const auto byClass = [&](const Target& t) { return !t.isPart() && t.view->className() == query.value; };
-  const auto byOutlet = [&](const Target& t) {
+  const auto byName = [&](const ScreenItem& t) { return !t.isPart() && t.view->accessibilityLabel() == query.value; };
+  const auto byClass = [&](const ScreenItem& t) { return !t.isPart() && t.view->className() == query.value; };
+  const auto byOutlet = [&](const ScreenItem& t) {
     if (t.isPart()) return false;
     const auto objects = OutletDirectory::shared().resolve(query.value);
     return std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == t.view.get(); });
@@ -252,7 +141,7 @@ std::shared_ptr<View> Driver::find(const ViewQuery& query) const {
   return views.empty() ? nullptr : views.front();
 }
 
-std::optional<Driver::Target> Driver::targetFor(const std::shared_ptr<View>& view) const {
+std::optional<ScreenItem> Driver::targetFor(const std::shared_ptr<View>& view) const {
   for (const auto& target : targets()) {
     if (target.view == view && !target.isPart()) return target;
   }
@@ -262,7 +151,7 @@ std::optional<Driver::Target> Driver::targetFor(const std::shared_ptr<View>& vie
 std::optional<DriverResult> Driver::blockedByAlert() const {
   const auto alerts = application_.standingAlerts();
   if (alerts.empty()) return std::nullopt;
-  return DriverResult::refused("an alert stands in front (" + ScreenText::quoted(alerts.back()->title()) +
+  return DriverResult::refused("an alert stands in front (" + ViewDescription::quoted(alerts.back()->title()) +
                                "): answer it with alert N");
 }
 
@@ -283,66 +172,64 @@ DriverResult Driver::deliver(const std::shared_ptr<View>& hit, Point location) {
   Touch touch{location, hit.get(), 1};
   hit->touchesBegan(touch);
   hit->touchesEnded(touch);
-  const std::string what = ScreenText::describe(*hit);
+  const std::string what = described(*hit);
   turnRunLoop();
   return DriverResult::done("tapped " + what);
 }
 
-DriverResult Driver::touch(const Target& target) {
+DriverResult Driver::touch(const ScreenItem& target) {
   if (auto blocked = blockedByAlert()) return *blocked;
   const Point point = middle(target.visible);
   if (target.webLink) {
     const auto [hit, local] = hitTestScreen(point);
-    if (!target.detachedRoot && (!hit || !isInside(hit.get(), target.view.get()))) {
-      return DriverResult::refused("the touch at " + pointText(point) + " is taken by " +
-                                   (hit ? ScreenText::describe(*hit) : std::string("nothing")));
+    if (!target.detachedRoot && (!hit || !hit->isDescendantOf(target.view.get()))) {
+      return DriverResult::refused("the touch at " + ViewDescription::point(point) + " is taken by " +
+                                   (hit ? described(*hit) : std::string("nothing")));
     }
     auto web = std::static_pointer_cast<WebView>(target.view);
     const auto link = web->page().links[*target.webLink];
     if (!web->followLink(*target.webLink)) {
-      return DriverResult::refused("the link " + ScreenText::quoted(link.text) + " leads nowhere a web view can go");
+      return DriverResult::refused("the link " + ViewDescription::quoted(link.text) + " leads nowhere a web view can go");
     }
     turnRunLoop();
-    return DriverResult::done("followed the link " + ScreenText::quoted(link.text) + " to " + printableText(link.href));
+    return DriverResult::done("followed the link " + ViewDescription::quoted(link.text) + " to " + printableText(link.href));
   }
   if (!target.bar && !target.detachedRoot) return tapAt(point);
   if (target.bar) {
     // A bar item: the touch must reach its bar first.
     const auto [hit, local] = hitTestScreen(point);
-    if (!hit || !isInside(hit.get(), target.bar.get())) {
-      return DriverResult::refused("the touch at " + pointText(point) + " is taken by " +
-                                   (hit ? ScreenText::describe(*hit) : std::string("nothing")));
+    if (!hit || !hit->isDescendantOf(target.bar.get())) {
+      return DriverResult::refused("the touch at " + ViewDescription::point(point) + " is taken by " +
+                                   (hit ? described(*hit) : std::string("nothing")));
     }
     if (target.barItem) {
       if (!target.barItem->isEnabled()) return DriverResult::refused("the bar item is disabled");
       auto item = target.barItem;
       item->press();
       turnRunLoop();
-      return DriverResult::done("pressed the bar item " + ScreenText::quoted(item->title()));
+      return DriverResult::done("pressed the bar item " + ViewDescription::quoted(item->title()));
     }
   }
   const Point local{point.x - target.offset.x, point.y - target.offset.y};
   auto hit = target.detachedRoot->hitTest(local);
-  if (!hit) return DriverResult::refused("nothing at " + pointText(point) + " takes touches");
+  if (!hit) return DriverResult::refused("nothing at " + ViewDescription::point(point) + " takes touches");
   return deliver(hit, local);
 }
 
 DriverResult Driver::tapAt(Point point) {
   if (auto blocked = blockedByAlert()) return *blocked;
   if (Keyboard::isVisible() && Keyboard::currentFrame().contains(point)) {
-    auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
-    if (field && field->inputAccessoryView()) {
-      for (const auto& target : targets()) {
-        if (target.detachedRoot == field->inputAccessoryView() && target.visible.contains(point)) {
-          const Point local{point.x - target.offset.x, point.y - target.offset.y};
-          if (auto hit = field->inputAccessoryView()->hitTest(local)) return deliver(hit, local);
-        }
-      }
+    // What rides on the keyboard takes the touch where it lies.
+    const ScreenWalk screen(application_);
+    for (const auto& item : screen.onKeyboard()) {
+      if (!item.visible.contains(point)) continue;
+      const Point local{point.x - item.offset.x, point.y - item.offset.y};
+      if (auto hit = item.detachedRoot->hitTest(local)) return deliver(hit, local);
     }
-    return DriverResult::refused("the keyboard lies at " + pointText(point) + ": type with type, return with return");
+    return DriverResult::refused("the keyboard lies at " + ViewDescription::point(point) + ": type with type, return with return");
   }
   const auto [hit, local] = hitTestScreen(point);
-  if (!hit) return DriverResult::refused("nothing at " + pointText(point) + " takes touches");
+  if (!hit) return DriverResult::refused("nothing at " + ViewDescription::point(point) + " takes touches");
   if (std::dynamic_pointer_cast<NavigationBar>(hit)) {
     for (const auto& target : targets()) {
       if (target.bar == hit && target.visible.contains(point)) return touch(target);
@@ -360,7 +247,7 @@ DriverResult Driver::tap(const ViewQuery& query) {
 DriverResult Driver::tap(const std::shared_ptr<View>& view) {
   if (!view) return DriverResult::refused("no view to tap");
   auto target = targetFor(view);
-  if (!target) return DriverResult::refused(ScreenText::describe(*view) + " is not on screen");
+  if (!target) return DriverResult::refused(described(*view) + " is not on screen");
   return touch(*target);
 }
 
@@ -370,7 +257,7 @@ DriverResult Driver::type(const std::string& text) {
   if (!field) return DriverResult::refused("no text field is being edited: tap one first");
   if (!field->insertText(text)) return DriverResult::refused("the field refused the text");
   turnRunLoop();
-  return DriverResult::done("typed into " + ScreenText::describe(*field));
+  return DriverResult::done("typed into " + described(*field));
 }
 
 DriverResult Driver::type(const ViewQuery& query, const std::string& text) {
@@ -380,7 +267,7 @@ DriverResult Driver::type(const ViewQuery& query, const std::string& text) {
     auto tapped = touch(target);
     if (!tapped) return tapped;
     if (application_.firstResponder() != field) {
-      return DriverResult::refused(ScreenText::describe(*field) + " did not begin editing");
+      return DriverResult::refused(described(*field) + " did not begin editing");
     }
     return type(text);
   }
@@ -391,7 +278,7 @@ DriverResult Driver::pressReturn() {
   if (auto blocked = blockedByAlert()) return *blocked;
   auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
   if (!field) return DriverResult::refused("no text field is being edited");
-  const std::string what = ScreenText::describe(*field);
+  const std::string what = described(*field);
   field->pressReturn();
   turnRunLoop();
   return DriverResult::done("pressed return in " + what);
@@ -401,13 +288,13 @@ DriverResult Driver::dragScrollView(const std::shared_ptr<ScrollView>& scrollVie
   if (auto blocked = blockedByAlert()) return *blocked;
   if (!std::isfinite(translation.x) || !std::isfinite(translation.y)) return DriverResult::refused("not a distance");
   auto target = targetFor(scrollView);
-  if (!target) return DriverResult::refused(ScreenText::describe(*scrollView) + " is not on screen");
+  if (!target) return DriverResult::refused(described(*scrollView) + " is not on screen");
   const Point start = middle(target->visible);
   if (!target->detachedRoot) {
     const auto [hit, local] = hitTestScreen(start);
-    if (!hit || !isInside(hit.get(), scrollView.get())) {
-      return DriverResult::refused("the finger at " + pointText(start) + " lands on " +
-                                   (hit ? ScreenText::describe(*hit) : std::string("nothing that takes touches")));
+    if (!hit || !hit->isDescendantOf(scrollView.get())) {
+      return DriverResult::refused("the finger at " + ViewDescription::point(start) + " lands on " +
+                                   (hit ? described(*hit) : std::string("nothing that takes touches")));
     }
   }
   const Point before = scrollView->contentOffset();
@@ -423,22 +310,22 @@ DriverResult Driver::dragScrollView(const std::shared_ptr<ScrollView>& scrollVie
   }
   scrollView->endDragging(true);
   turnRunLoop();
-  return DriverResult::done("dragged " + scrollView->className() + " from " + pointText(before) + " to " +
-                            pointText(scrollView->contentOffset()));
+  return DriverResult::done("dragged " + scrollView->className() + " from " + ViewDescription::point(before) + " to " +
+                            ViewDescription::point(scrollView->contentOffset()));
 }
 
 DriverResult Driver::drag(const ViewQuery& query, Point translation) {
   const auto views = findAll(query);
   if (views.empty()) return DriverResult::refused("nothing on screen matches " + query.description());
   auto scrollView = scrollViewFor(views.front());
-  if (!scrollView) return DriverResult::refused("no scroll view in or around " + ScreenText::describe(*views.front()));
+  if (!scrollView) return DriverResult::refused("no scroll view in or around " + described(*views.front()));
   return dragScrollView(scrollView, translation);
 }
 
 DriverResult Driver::drag(const std::shared_ptr<View>& view, Point translation) {
   if (!view) return DriverResult::refused("no view to drag");
   auto scrollView = scrollViewFor(view);
-  if (!scrollView) return DriverResult::refused("no scroll view in or around " + ScreenText::describe(*view));
+  if (!scrollView) return DriverResult::refused("no scroll view in or around " + described(*view));
   return dragScrollView(scrollView, translation);
 }
 
@@ -491,7 +378,7 @@ DriverResult Driver::selectTab(const std::string& title) {
     for (std::size_t i = 0; i < tabs->items().size(); ++i) {
       if (tabs->items()[i].title() == title) return selectTab(i);
     }
-    return DriverResult::refused("no tab titled " + ScreenText::quoted(title));
+    return DriverResult::refused("no tab titled " + ViewDescription::quoted(title));
   }
   return DriverResult::refused("no tab bar on screen");
 }
@@ -507,8 +394,8 @@ DriverResult Driver::pressAlertButton(int index) {
   }
   alert->pressButtonAtIndex(index);
   turnRunLoop();
-  return DriverResult::done("pressed [" + std::to_string(index) + "] " + ScreenText::quoted(title) + " of the alert " +
-                            ScreenText::quoted(alert->title()));
+  return DriverResult::done("pressed [" + std::to_string(index) + "] " + ViewDescription::quoted(title) + " of the alert " +
+                            ViewDescription::quoted(alert->title()));
 }
 
 void Driver::advance(double secondsToPass) {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/ScreenWalk.h"
 
 namespace platform {
 
 class Application;
-class BarButtonItem;
 class ScrollView;
 class View;
 
@@ -106,28 +106,11 @@ class Driver {
   std::string dumpScreen() const;
 
  private:
-  struct Target {
-    std::shared_ptr<View> view;
-    Rect visible;  // on the screen
-    // A navigation bar item without a view: the touch presses the item.
-    std::shared_ptr<BarButtonItem> barItem;
-    // A view in no window (what rides on the keyboard, a bar item's view the bar does not
-    // lay out): the root of its tree, and where that root's origin lies on the screen.
-    std::shared_ptr<View> detachedRoot;
-    Point offset;
-    // The navigation bar an item belongs to; touches must reach the bar.
-    std::shared_ptr<View> bar;
-    // A link of the page a web view shows: a touch on its text follows it.
-    std::optional<std::size_t> webLink;
-
-    // Targets that stand for a part of a view rather than for a view.
-    bool isPart() const { return barItem != nullptr || webLink.has_value(); }
-  };
-
-  std::vector<Target> targets() const;
-  std::vector<Target> match(const ViewQuery& query) const;
-  std::optional<Target> targetFor(const std::shared_ptr<View>& view) const;
-  DriverResult touch(const Target& target);
+  // What a touch might reach: everything on the screen with a visible part.
+  std::vector<ScreenItem> targets() const;
+  std::vector<ScreenItem> match(const ViewQuery& query) const;
+  std::optional<ScreenItem> targetFor(const std::shared_ptr<View>& view) const;
+  DriverResult touch(const ScreenItem& target);
   DriverResult deliver(const std::shared_ptr<View>& hit, Point point);
   // The view a touch at a screen point reaches, and the point in its window.
   std::pair<std::shared_ptr<View>, Point> hitTestScreen(Point point) const;

@@ -43,6 +43,14 @@ struct Rect {
   bool intersects(const Rect& other) const {
     return minX() < other.maxX() && other.minX() < maxX() && minY() < other.maxY() && other.minY() < maxY();
   }
+  // The part both cover; where they do not meet, an empty rectangle at the nearer corner.
+  Rect intersection(const Rect& other) const {
+    const Float x = std::max(minX(), other.minX());
+    const Float y = std::max(minY(), other.minY());
+    const Float right = std::min(maxX(), other.maxX());
+    const Float bottom = std::min(maxY(), other.maxY());
+    return Rect(x, y, std::max<Float>(0, right - x), std::max<Float>(0, bottom - y));
+  }
   Rect offsetBy(Float dx, Float dy) const { return Rect(origin.x + dx, origin.y + dy, size.width, size.height); }
   Rect insetBy(Float dx, Float dy) const {
     return Rect(origin.x + dx, origin.y + dy, size.width - 2 * dx, size.height - 2 * dy);

@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/ViewDescription.h"
+
 namespace platform {
 
 ImageView::ImageView() : ImageView(Rect{}) {}
@@ -16,5 +18,7 @@ void ImageView::sizeToFit() {
   f.size = image_->size();
   setFrame(f);
 }
+
+void ImageView::describe(ViewDescription& description) const { description.addImage("image", image_); }
 
 }  // namespace platform

@@ -16,6 +16,7 @@ class ImageView : public View {
   static std::shared_ptr<ImageView> make(Rect frame = {}) { return std::make_shared<ImageView>(frame); }
 
   std::string className() const override { return "ImageView"; }
+  void describe(ViewDescription& description) const override;
 
   const ImagePtr& image() const { return image_; }
   virtual void setImage(ImagePtr image) { image_ = std::move(image); }

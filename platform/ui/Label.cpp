@@ -1,5 +1,7 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/ViewDescription.h"
+
 namespace platform {
 
 Label::Label() : Label(Rect{}) {}
@@ -9,5 +11,7 @@ Label::Label(Rect frame) : View(frame) {
   setBackgroundColor(Color::clear());
   setOpaque(false);
 }
+
+void Label::describe(ViewDescription& description) const { description.addText(text_); }
 
 }  // namespace platform

@@ -25,6 +25,7 @@ class Label : public View {
   static std::shared_ptr<Label> make(Rect frame = {}) { return std::make_shared<Label>(frame); }
 
   std::string className() const override { return "Label"; }
+  void describe(ViewDescription& description) const override;
 
   // Absent and empty differ only in how a dump shows them.
   const std::optional<std::string>& text() const { return text_; }

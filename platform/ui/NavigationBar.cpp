@@ -1,6 +1,8 @@
 #include "platform/ui/NavigationBar.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 
@@ -14,6 +16,14 @@ struct Appearance {
 Appearance& appearance() {
   static Appearance shared;
   return shared;
+}
+
+// An item as the bar's line tells it: its view's description, its title, or its image.
+std::string itemDescription(const BarButtonItem& item) {
+  if (item.customView()) return ViewDescription::of(*item.customView()).line();
+  if (item.title()) return ViewDescription::quoted(item.title());
+  if (item.image()) return "image=" + ViewDescription::imageName(item.image());
+  return "item";
 }
 
 }  // namespace
@@ -65,6 +75,17 @@ void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items)
 
 void NavigationBar::didMoveToWindow() {
   if (window()) drawRect(bounds());
+}
+
+void NavigationBar::describe(ViewDescription& description) const {
+  const auto item = topItem();
+  if (!item) return;
+  if (item->title()) description.addText(item->title());
+  if (const auto& left = item->leftBarButtonItem()) description.addWord("left=[" + itemDescription(*left) + "]");
+  if (const auto& right = item->rightBarButtonItem()) description.addWord("right=[" + itemDescription(*right) + "]");
+  if (backItem() && !item->hidesBackButton() && !item->leftBarButtonItem()) {
+    description.addWord(backItem()->title() ? "back=" + ViewDescription::quoted(backItem()->title()) : std::string("back"));
+  }
 }
 
 }  // namespace platform

@@ -25,6 +25,7 @@ class NavigationBar : public View {
   explicit NavigationBar(Rect frame);
 
   std::string className() const override { return "NavigationBar"; }
+  void describe(ViewDescription& description) const override;
 
   // The appearance proxy's background image: every bar without one of its own shows it.
   static void setAppearanceBackgroundImage(ImagePtr image, BarMetrics metrics = BarMetrics::Default);

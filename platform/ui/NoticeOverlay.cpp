@@ -1,6 +1,7 @@
 #include "platform/ui/NoticeOverlay.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 
@@ -97,6 +98,13 @@ void NoticeOverlay::hide(bool animated) {
 void NoticeOverlay::hide(bool animated, double afterDelaySeconds) {
   auto self = std::static_pointer_cast<NoticeOverlay>(shared_from_this());
   RunLoop::main().after(seconds(afterDelaySeconds), [self, animated] { self->hide(animated); });
+}
+
+void NoticeOverlay::describe(ViewDescription& description) const {
+  description.addText(labelText());
+  if (auto details = detailsLabelText()) description.addText(details);
+  if (mode_ == Mode::Indeterminate) description.addWord("spinning");
+  if (!isUserInteractionEnabled()) description.addWord("lets-touches-through");
 }
 
 }  // namespace platform

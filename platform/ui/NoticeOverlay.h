@@ -19,6 +19,8 @@ class NoticeOverlay : public View {
   explicit NoticeOverlay(Rect frame);
 
   std::string className() const override { return "NoticeOverlay"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   // A new overlay covering `view`'s bounds, added as its last child and shown. `view` absent:
   // an overlay with no parent and no size, which nobody sees.

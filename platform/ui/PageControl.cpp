@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/ViewDescription.h"
+
 namespace platform {
 
 PageControl::PageControl() : PageControl(Rect{}) {}
@@ -23,6 +25,13 @@ void PageControl::touchesEnded(const Touch& touch) {
   const int before = currentPage_;
   setCurrentPage(point.x < bounds().midX() ? currentPage_ - 1 : currentPage_ + 1);
   if (currentPage_ != before) sendActionsForControlEvents(ControlEventValueChanged);
+}
+
+void PageControl::describe(ViewDescription& description) const {
+  std::string dots = showsDots() ? "" : "(no dots)";
+  for (int i = 0; showsDots() && i < numberOfPages_ && i < 50; ++i) dots += i == currentPage_ ? "●" : "○";
+  description.addWord(dots);
+  Control::describe(description);
 }
 
 }  // namespace platform

@@ -14,6 +14,8 @@ class PageControl : public Control {
   static std::shared_ptr<PageControl> make(Rect frame = {}) { return std::make_shared<PageControl>(frame); }
 
   std::string className() const override { return "PageControl"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   int numberOfPages() const { return numberOfPages_; }
   // Negative counts as 0; the current page stays within the pages.

@@ -3,6 +3,8 @@
 #include <array>
 #include <ctime>
 
+#include "platform/ui/ViewDescription.h"
+
 namespace platform {
 namespace {
 
@@ -141,6 +143,13 @@ void PullRefreshHeader::refreshScrollViewDataSourceDidFinishLoading(ScrollView& 
   if (!scrollView.isDragging() && offset.y < scrollView.minimumContentOffset().y) {
     scrollView.setContentOffset(Point{offset.x, scrollView.minimumContentOffset().y}, true);
   }
+}
+
+void PullRefreshHeader::describe(ViewDescription& description) const {
+  description.addText(statusLabel_->text());
+  // The header is found by its status; the time of the last update only as its own label.
+  if (lastUpdatedLabel_->text()) description.addWord(ViewDescription::quoted(lastUpdatedLabel_->text()));
+  if (activityView_->isAnimating()) description.addWord("spinning");
 }
 
 }  // namespace platform

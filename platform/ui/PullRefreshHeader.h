@@ -50,6 +50,8 @@ class PullRefreshHeader : public View {
   static std::shared_ptr<PullRefreshHeader> make(Rect frame);
 
   std::string className() const override { return "PullRefreshHeader"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   // Not owned.
   std::shared_ptr<PullRefreshHeaderDelegate> delegate() const { return delegate_.lock(); }

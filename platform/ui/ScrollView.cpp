@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 
@@ -151,6 +152,14 @@ void ScrollView::endDragging(bool flick) {
   setContentOffset(restingOffset(flick));
   decelerating_ = false;
   if (auto listener = delegate()) listener->scrollViewDidEndDecelerating(*this);
+}
+
+void ScrollView::describe(ViewDescription& description) const {
+  description.addWord("offset=" + ViewDescription::point(contentOffset()));
+  description.addWord("content=" + ViewDescription::number(contentSize_.width) + "x" +
+                      ViewDescription::number(contentSize_.height));
+  if (pagingEnabled_) description.addWord("paging");
+  describeTouchesOff(description);
 }
 
 }  // namespace platform

@@ -39,6 +39,7 @@ class ScrollView : public View {
   static std::shared_ptr<ScrollView> make(Rect frame = {}) { return std::make_shared<ScrollView>(frame); }
 
   std::string className() const override { return "ScrollView"; }
+  void describe(ViewDescription& description) const override;
 
   // Not owned.
   std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }

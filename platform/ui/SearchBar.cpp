@@ -1,6 +1,7 @@
 #include "platform/ui/SearchBar.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 
@@ -29,6 +30,11 @@ void SearchBar::layoutSubviews() {
   field_->setFrame(Rect(margin, margin, std::max<Float>(0, fieldWidth), std::max<Float>(0, area.size.height - 2 * margin)));
   cancel_->setFrame(Rect(area.size.width - margin - cancelWidth, margin, cancelWidth,
                          std::max<Float>(0, area.size.height - 2 * margin)));
+}
+
+void SearchBar::describe(ViewDescription& description) const {
+  description.addText(text().value_or(""));
+  if (placeholder()) description.addText("placeholder", placeholder());
 }
 
 }  // namespace platform

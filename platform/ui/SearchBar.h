@@ -19,6 +19,8 @@ class SearchBar : public View {
   static std::shared_ptr<SearchBar> make(Rect frame = {}) { return std::make_shared<SearchBar>(frame); }
 
   std::string className() const override { return "SearchBar"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   std::optional<std::string> text() const { return field_->text(); }
   void setText(std::optional<std::string> text) { field_->setText(std::move(text)); }

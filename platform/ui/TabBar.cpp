@@ -1,6 +1,8 @@
 #include "platform/ui/TabBar.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayWidth.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 
@@ -62,6 +64,16 @@ void TabBar::layoutSubviews() {
   const Float width = bounds().size.width / static_cast<Float>(buttons_.size());
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     buttons_[i]->setFrame(Rect(width * static_cast<Float>(i), 0, width, bounds().size.height));
+  }
+}
+
+void TabBar::describe(ViewDescription& description) const {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const auto& title = items_[i].title();
+    std::string tab = i == selectedIndex_ ? "[*" : "[";
+    tab += title ? printableText(*title) : std::to_string(i);
+    tab += ']';
+    description.addWord(tab);
   }
 }
 

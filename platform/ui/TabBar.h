@@ -18,6 +18,8 @@ class TabBar : public View {
   explicit TabBar(Rect frame);
 
   std::string className() const override { return "TabBar"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   const std::vector<TabBarItem>& items() const { return items_; }
   void setItems(std::vector<TabBarItem> items);

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 namespace {
@@ -331,6 +332,18 @@ void TableView::touchesEnded(const Touch& touch) {
     }
   }
   ScrollView::touchesEnded(touch);
+}
+
+void TableView::describe(ViewDescription& description) const {
+  description.addWord("offset=" + ViewDescription::point(contentOffset()));
+  std::string rows = "rows=";
+  for (int s = 0; s < numberOfSections(); ++s) {
+    if (s > 0) rows += ',';
+    rows += std::to_string(numberOfRowsInSection(s));
+  }
+  description.addWord(rows);
+  if (contentInset().top != 0) description.addWord("top-inset=" + ViewDescription::number(contentInset().top));
+  describeTouchesOff(description);
 }
 
 }  // namespace platform

@@ -51,6 +51,7 @@ class TableView : public ScrollView {
   static std::shared_ptr<TableView> make(Rect frame = {}) { return std::make_shared<TableView>(frame); }
 
   std::string className() const override { return "TableView"; }
+  void describe(ViewDescription& description) const override;
 
   // Not owned.
   std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }

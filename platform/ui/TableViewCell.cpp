@@ -1,5 +1,8 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewDescription.h"
+
 namespace platform {
 
 TableViewCell::TableViewCell() : TableViewCell(TableViewCellStyle::Default, {}) {}
@@ -28,6 +31,13 @@ void TableViewCell::setHighlighted(bool highlighted, bool) { highlighted_ = high
 void TableViewCell::prepareForReuse() {
   selected_ = false;
   highlighted_ = false;
+}
+
+void TableViewCell::describe(ViewDescription& description) const {
+  if (const auto* table = dynamic_cast<const TableView*>(superviewPointer())) {
+    if (auto path = table->indexPathForCell(*this)) description.addWord(path->description());
+  }
+  if (showsSelection()) description.addWord("selected");
 }
 
 }  // namespace platform

@@ -22,6 +22,7 @@ class TableViewCell : public View {
   }
 
   std::string className() const override { return "TableViewCell"; }
+  void describe(ViewDescription& description) const override;
 
   // The view the cell's content goes in, as large as the cell.
   const std::shared_ptr<View>& contentView();

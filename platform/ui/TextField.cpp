@@ -4,6 +4,7 @@
 #include "platform/foundation/Utf8.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 
@@ -127,6 +128,26 @@ void TextField::touchesEnded(const Touch& touch) {
   auto self = shared_from_this();
   Control::touchesEnded(touch);
   if (isEnabled() && pointInside(convertPointFrom(touch.locationInWindow, nullptr))) becomeFirstResponder();
+}
+
+void TextField::describe(ViewDescription& description) const {
+  const std::string shown = text_.value_or("");
+  if (secure_) {
+    // Dots in place of the characters; the field is still found by what was typed.
+    std::string dots;
+    for (std::size_t i = 0, n = decodeUtf8(shown).size(); i < n; ++i) dots += "•";
+    description.addWord("\"" + dots + "\"");
+    description.addFindableText(text_);
+  } else {
+    description.addText(shown);
+  }
+  if (shown.empty() && placeholder_) {
+    description.addText("placeholder", placeholder_);
+  } else {
+    description.addFindableText(placeholder_);
+  }
+  if (editing_) description.addWord("editing");
+  Control::describe(description);
 }
 
 }  // namespace platform

@@ -57,6 +57,8 @@ class TextField : public Control {
   static std::shared_ptr<TextField> make(Rect frame = {}) { return std::make_shared<TextField>(frame); }
 
   std::string className() const override { return "TextField"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   // The empty text until set; absent only when set so.
   const std::optional<std::string>& text() const { return text_; }

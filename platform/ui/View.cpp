@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewDescription.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -168,6 +169,12 @@ bool View::isVisibleOnScreen() const {
     if (view->hidden_ || view->alpha_ < 0.01f) return false;
   }
   return true;
+}
+
+void View::describe(ViewDescription&) const {}
+
+void View::describeTouchesOff(ViewDescription& description) const {
+  if (!isUserInteractionEnabled()) description.addWord("no-touches");
 }
 
 Point View::offsetInParent() const {

@@ -13,6 +13,7 @@ namespace platform {
 class Window;
 class ViewController;
 class Layer;
+class ViewDescription;
 
 enum class ContentMode {
   ScaleToFill = 0,
@@ -101,6 +102,13 @@ class View : public Responder {
   // A name for tests and the shell to find the view by (accessibility label).
   const std::string& accessibilityLabel() const { return accessibilityLabel_; }
   void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+  // What the view shows of itself, for the screen text and for finding it by text: its
+  // texts, images and state words, without its children (see ViewDescription). A plain
+  // view shows nothing of its own.
+  virtual void describe(ViewDescription& description) const;
+  // Whether the description tells what the children show (a button, its title label): the
+  // screen text then gives them no lines of their own.
+  virtual bool describesItsSubviews() const { return false; }
 
   // Hidden, or inside a hidden parent, or fully transparent somewhere up the tree.
   bool isVisibleOnScreen() const;
@@ -141,6 +149,10 @@ class View : public Responder {
   virtual void layoutSubviews() {}
 
  protected:
+  // For views that take touches by nature (controls, scroll views): says when this one
+  // takes none.
+  void describeTouchesOff(ViewDescription& description) const;
+
   // Hooks for subclasses around tree changes.
   virtual void didAddSubview(View&) {}
   virtual void willRemoveSubview(View&) {}

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/DisplayWidth.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 namespace {
@@ -162,6 +164,14 @@ void WebView::goForward() {
   URLRequest request = request_.value_or(URLRequest{});
   request.url = item->url;
   start(request, WebViewNavigationType::BackForward, *history_.currentIndex() + 1);
+}
+
+void WebView::describe(ViewDescription& description) const {
+  if (page_.title) description.addText(page_.title);
+  description.addWord("url=" + (pageURL_ ? printableText(*pageURL_) : std::string("(none)")));
+  if (isLoading()) description.addWord("loading");
+  if (canGoBack()) description.addWord("can-go-back");
+  if (canGoForward()) description.addWord("can-go-forward");
 }
 
 }  // namespace platform

@@ -46,6 +46,8 @@ class WebView : public View {
   static std::shared_ptr<WebView> make(Rect frame = {}) { return std::make_shared<WebView>(frame); }
 
   std::string className() const override { return "WebView"; }
+  void describe(ViewDescription& description) const override;
+  bool describesItsSubviews() const override { return true; }
 
   // Not owned.
   std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 
@@ -36,5 +37,9 @@ void Window::makeKeyWindow() {
 }
 
 bool Window::isKeyWindow() const { return Application::sharedApplication().keyWindow().get() == this; }
+
+void Window::describe(ViewDescription& description) const {
+  if (isKeyWindow()) description.addWord("(key)");
+}
 
 }  // namespace platform

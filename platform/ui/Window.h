@@ -16,6 +16,7 @@ class Window : public View {
   static std::shared_ptr<Window> make(Rect frame) { return std::make_shared<Window>(frame); }
 
   std::string className() const override { return "Window"; }
+  void describe(ViewDescription& description) const override;
 
   // Setting a root controller puts its view in the window, filling it, in place of the old one.
   std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
