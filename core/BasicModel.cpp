@@ -5,9 +5,9 @@
 
 #include "core/FileUtile.h"
 #include "core/ModelArchive.h"
-#include "core/ValueDescription.h"
 #include "platform/foundation/FileReader.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/ValueDescription.h"
 
 namespace ombrix {
 
@@ -47,7 +47,7 @@ void BasicModel::setPropertyWithDic(const platform::Json& dic) {
 std::string BasicModel::description() const {
   std::string text = objectClass().name() + ":";
   for (const auto& property : objectClass().declaredProperties()) {
-    text += "\n" + property.name + ":" + valueDescription(property.get(*this));
+    text += "\n" + property.name + ":" + platform::valueDescription(property.get(*this));
   }
   return text;
 }

@@ -4,6 +4,7 @@
 
 #include "core/UserInfo.h"
 #include "platform/device/SystemVersion.h"
+#include "platform/foundation/ValueDescription.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"

@@ -5,13 +5,13 @@
 #include "core/Addition.h"
 #include "core/UserInfo.h"
 #include "platform/device/SystemVersion.h"
+#include "platform/foundation/ValueDescription.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Toolbar.h"
 #include "screens/GeometryAddition.h"
-#include "screens/ObjectDescription.h"
 
 namespace ombrix {
 
@@ -175,7 +175,7 @@ std::optional<platform::Json> FormViewController::textValue(const std::optional<
 }
 
 void FormViewController::showUserId() {
-  if (userIdLabel_) userIdLabel_->setText("用户ID:" + objectDescription(UserInfo::shareUserInfo().userId()));
+  if (userIdLabel_) userIdLabel_->setText("用户ID:" + platform::valueDescription(UserInfo::shareUserInfo().userId()));
 }
 
 }  // namespace ombrix

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "screens/ObjectDescription.h"
+#include "platform/foundation/ValueDescription.h"
 
 namespace ombrix {
 namespace {
@@ -15,7 +15,7 @@ std::optional<platform::Json> recordValue(const platform::Json& record, const ch
 }
 
 void show(const std::shared_ptr<platform::Label>& label, const platform::Json& record, const char* key) {
-  if (label) label->setText(objectDescription(recordValue(record, key)));
+  if (label) label->setText(platform::valueDescription(recordValue(record, key)));
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 #include "core/TipView.h"
 #include "core/UserInfo.h"
 #include "platform/device/SystemVersion.h"
+#include "platform/foundation/ValueDescription.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "screens/ConsumeCell.h"
 #include "screens/GeometryAddition.h"
 #include "screens/HistoryCell.h"
-#include "screens/ObjectDescription.h"
 #include "screens/UserInfoCell.h"
 #include "screens/UtilityWidget.h"
 
@@ -38,8 +38,8 @@ std::array<int, 4> rates() {
 // user id itself (a new row).
 std::optional<std::string> userTitle(bool formatted) {
   const UserInfo& user = UserInfo::shareUserInfo();
-  if (const auto level = user.level()) return objectDescription(user.userId()) + " (" + objectDescription(level) + ")";
-  if (formatted) return objectDescription(user.userId());
+  if (const auto level = user.level()) return platform::valueDescription(user.userId()) + " (" + platform::valueDescription(level) + ")";
+  if (formatted) return platform::valueDescription(user.userId());
   return textForm(user.userId());
 }
 

@@ -5,19 +5,16 @@
 #include "core/FileUtile.h"
 #include "core/SystemUtilities.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/ValueDescription.h"
 
 namespace ombrix {
 
-std::string listDescription(const std::vector<std::string>& items) {
-  std::string text = "(\n";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    text += "    ";
-    text += items[i];
-    text += i + 1 < items.size() ? ",\n" : "\n";
-  }
-  text += ")";
-  return text;
-}
+namespace {
+
+// A list of texts as "%@" writes it out.
+std::string listDescription(const std::vector<std::string>& items) { return platform::valueDescription(platform::Json(items)); }
+
+}  // namespace
 
 std::string crashRecord(const Exception& exception, const std::vector<std::string>& systemLog) {
   const std::string exceptionText = "异常名称：" + exception.name + "\n异常原因：" +

@@ -16,7 +16,4 @@ void uncaughtExceptionHandler(const Exception& exception);
 // "SystemLog:<log> \n CrashLog:<exception text> \n\n\n".
 std::string crashRecord(const Exception& exception, const std::vector<std::string>& systemLog);
 
-// A list written out as the platform writes a list: "(\n    a,\n    b\n)".
-std::string listDescription(const std::vector<std::string>& items);
-
 }  // namespace ombrix

@@ -3,6 +3,7 @@
 #include "core/SystemUtilities.h"
 #include "core/UserInfo.h"
 #include "platform/device/SystemVersion.h"
+#include "platform/foundation/ValueDescription.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/URLRequest.h"
 #include "screens/AppDelegate.h"
 #include "screens/GeometryAddition.h"
-#include "screens/ObjectDescription.h"
 
 namespace ombrix {
 
@@ -37,7 +37,7 @@ void WebViewController::setUrlString(const std::optional<std::string>& pageAddre
   // The values go in as they are, as the operator's pages expect them; an absent one reads
   // "(null)", as a format shows it.
   const auto device = deviceIdentifier();
-  urlString_ = pageAddress.value_or("(null)") + "?id=" + objectDescription(UserInfo::shareUserInfo().userId()) +
+  urlString_ = pageAddress.value_or("(null)") + "?id=" + platform::valueDescription(UserInfo::shareUserInfo().userId()) +
                "&uid=" + device.value_or("(null)");
   if (myWebView_) loadURLString();
 }

@@ -1,7 +1,7 @@
 #include "walls/YouMiOfferWallAdapter.h"
 
-#include "core/TextForm.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/ValueDescription.h"
 #include "platform/ui/AlertView.h"
 #include "platform/offerwall/YouMiWall.h"
 #include "walls/WallConfigureReading.h"
@@ -35,14 +35,15 @@ void YouMiOfferWallAdapter::openWall() {
 }
 
 void YouMiOfferWallAdapter::pointsGotted(const platform::Notification& notification) {
-  std::optional<std::string> points;
+  std::optional<platform::Json> points;
   if (notification.userInfo.is_object()) {
     if (const auto value = notification.userInfo.find(platform::YouMiWall::freshPointsKey);
         value != notification.userInfo.end()) {
-      points = textForm(*value);
+      points = *value;
     }
   }
-  const auto alert = platform::AlertView::make("通知", "获得" + points.value_or("(null)") + "积分", {}, "好的");
+  const auto alert =
+      platform::AlertView::make("通知", "获得" + platform::valueDescription(points) + "积分", {}, "好的");
   alert->show();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/ValueDescription.h"
 
 namespace platform {
 
@@ -75,7 +76,7 @@ std::vector<SystemLog::Entry> SystemLog::query(const std::optional<std::string>&
     }
     Entry entry;
     for (const auto& [key, value] : line.items()) {
-      entry.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
+      entry.emplace_back(key, valueDescription(value));
     }
     entries.push_back(std::move(entry));
   }

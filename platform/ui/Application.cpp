@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/foundation/Hex.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
@@ -11,18 +10,6 @@
 #include "platform/ui/Window.h"
 
 namespace platform {
-
-std::string dataDescription(const std::vector<std::uint8_t>& bytes) {
-  // Groups of four bytes, as the platform prints data.
-  const std::span<const std::uint8_t> all(bytes);
-  std::string text = "<";
-  for (std::size_t i = 0; i < all.size(); i += 4) {
-    if (i > 0) text += ' ';
-    text += hexText(all.subspan(i, std::min<std::size_t>(4, all.size() - i)));
-  }
-  text += '>';
-  return text;
-}
 
 Application& Application::sharedApplication() {
   static Application application;

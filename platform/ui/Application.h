@@ -23,10 +23,6 @@ enum RemoteNotificationType : unsigned {
   RemoteNotificationTypeAlert = 4,
 };
 
-// The text form the platform gives a token's bytes: "<0a1b2c3d 4e5f…>", lowercase hex in
-// groups of four bytes separated by blanks.
-std::string dataDescription(const std::vector<std::uint8_t>& bytes);
-
 // The one application of the process: its delegate, its windows and key window, the first
 // responder, the standing alerts, and what the app asked of the system (addresses opened,
 // notification types registered, status bar).

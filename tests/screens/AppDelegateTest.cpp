@@ -7,6 +7,7 @@
 
 #include "core/UserInfo.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/ValueDescription.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"

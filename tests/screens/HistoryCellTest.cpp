@@ -49,7 +49,7 @@ TEST_F(HistoryCellTest, ShowsTheThreeTextsOfARecordAsFormatShowsThem) {
       {"no label2", Json{{"label1", "a"}, {"label3", "c"}}, "a", "(null)", "c"},
       {"numbers", Json{{"label1", 12}, {"label2", 1.5}, {"label3", -3}}, "12", "1.5", "-3"},
       {"JSON null and a flag", Json{{"label1", nullptr}, {"label2", true}, {"label3", "x"}}, "<null>", "1", "x"},
-      {"a list", Json{{"label1", Json::array({1, 2})}, {"label2", ""}, {"label3", "x"}}, "[1,2]", "", "x"},
+      {"a list", Json{{"label1", Json::array({1, 2})}, {"label2", ""}, {"label3", "x"}}, "(\n    1,\n    2\n)", "", "x"},
       {"not a dictionary", Json("label1"), "(null)", "(null)", "(null)"},
       {"empty dictionary", Json::object(), "(null)", "(null)", "(null)"},
   };

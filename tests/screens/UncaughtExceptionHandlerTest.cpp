@@ -45,8 +45,8 @@ class UncaughtExceptionHandlerTest : public testing::Test {
 TEST_F(UncaughtExceptionHandlerTest, ARecordHoldsTheLogAndTheExceptionInTheirPlaces) {
   const Exception exception{"NSRangeException", "index 3 beyond bounds", {"0 Ombrix main", "1 libc start"}};
   EXPECT_EQ(crashRecord(exception, {"line one", "line two"}),
-            "SystemLog:(\n    line one,\n    line two\n) \n CrashLog:异常名称：NSRangeException\n"
-            "异常原因：index 3 beyond bounds\n异常堆栈信息：(\n    0 Ombrix main,\n    1 libc start\n) \n\n\n");
+            "SystemLog:(\n    \"line one\",\n    \"line two\"\n) \n CrashLog:异常名称：NSRangeException\n"
+            "异常原因：index 3 beyond bounds\n异常堆栈信息：(\n    \"0 Ombrix main\",\n    \"1 libc start\"\n) \n\n\n");
   EXPECT_EQ(crashRecord(Exception{"int", std::nullopt, {}}, {}),
             "SystemLog:(\n) \n CrashLog:异常名称：int\n异常原因：(null)\n异常堆栈信息：(\n) \n\n\n");
 }
@@ -59,8 +59,8 @@ TEST_F(UncaughtExceptionHandlerTest, TwoExceptionsLeaveTwoRecordsTheOlderFirst) 
 
   const std::string log = crashLog();
   EXPECT_EQ(count(log, "SystemLog:"), 2u);
-  const auto first = log.find("异常名称：FirstException\n异常原因：first reason\n异常堆栈信息：(\n    frame a\n) \n\n\n");
-  const auto second = log.find("异常名称：SecondException\n异常原因：second reason\n异常堆栈信息：(\n    frame b\n) \n\n\n");
+  const auto first = log.find("异常名称：FirstException\n异常原因：first reason\n异常堆栈信息：(\n    \"frame a\"\n) \n\n\n");
+  const auto second = log.find("异常名称：SecondException\n异常原因：second reason\n异常堆栈信息：(\n    \"frame b\"\n) \n\n\n");
   ASSERT_NE(first, std::string::npos) << log;
   ASSERT_NE(second, std::string::npos) << log;
   EXPECT_LT(first, second);

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/ValueDescription.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "tests/ui/UiTest.h"

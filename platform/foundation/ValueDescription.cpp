@@ -1,9 +1,12 @@
-#include "core/ValueDescription.h"
+#include "platform/foundation/ValueDescription.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
-namespace ombrix {
+#include "platform/foundation/Hex.h"
+
+namespace platform {
 
 namespace {
 
@@ -30,25 +33,25 @@ std::string quotedIfNeeded(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string describe(const platform::Json& value, int depth, bool nested) {
+std::string describe(const Json& value, int depth, bool nested) {
   const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
   const std::string inner(static_cast<std::size_t>(depth + 1) * 4, ' ');
   switch (value.type()) {
-    case platform::Json::value_t::null:
+    case Json::value_t::null:
       return "<null>";
-    case platform::Json::value_t::boolean:
+    case Json::value_t::boolean:
       return value.get<bool>() ? "1" : "0";
-    case platform::Json::value_t::number_integer:
+    case Json::value_t::number_integer:
       return std::to_string(value.get<long long>());
-    case platform::Json::value_t::number_unsigned:
+    case Json::value_t::number_unsigned:
       return std::to_string(value.get<unsigned long long>());
-    case platform::Json::value_t::number_float:
+    case Json::value_t::number_float:
       return numberText(value.get<double>());
-    case platform::Json::value_t::string: {
+    case Json::value_t::string: {
       const auto& text = value.get_ref<const std::string&>();
       return nested ? quotedIfNeeded(text) : text;
     }
-    case platform::Json::value_t::array: {
+    case Json::value_t::array: {
       std::string text = "(";
       for (std::size_t i = 0; i < value.size(); ++i) {
         text += "\n" + inner + describe(value[i], depth + 1, true);
@@ -56,15 +59,16 @@ std::string describe(const platform::Json& value, int depth, bool nested) {
       }
       return text + "\n" + indent + ")";
     }
-    case platform::Json::value_t::object: {
+    case Json::value_t::object: {
       std::string text = "{";
       for (const auto& [key, item] : value.items()) {
         text += "\n" + inner + quotedIfNeeded(key) + " = " + describe(item, depth + 1, true) + ";";
       }
       return text + "\n" + indent + "}";
     }
-    case platform::Json::value_t::binary:
-    case platform::Json::value_t::discarded:
+    case Json::value_t::binary:
+      return dataDescription(value.get_binary());
+    case Json::value_t::discarded:
       break;
   }
   std::string text = "<";  // appended: GCC 12 at -O3 misreads `"<" + std::string&&` as an overlap
@@ -75,9 +79,21 @@ std::string describe(const platform::Json& value, int depth, bool nested) {
 
 }  // namespace
 
-std::string valueDescription(const std::optional<platform::Json>& value) {
+std::string valueDescription(const Json& value) { return describe(value, 0, false); }
+
+std::string valueDescription(const std::optional<Json>& value) {
   if (!value) return "(null)";
-  return describe(*value, 0, false);
+  return valueDescription(*value);
 }
 
-}  // namespace ombrix
+std::string dataDescription(std::span<const std::uint8_t> bytes) {
+  std::string text = "<";
+  for (std::size_t i = 0; i < bytes.size(); i += 4) {
+    if (i > 0) text += ' ';
+    text += hexText(bytes.subspan(i, std::min<std::size_t>(4, bytes.size() - i)));
+  }
+  text += '>';
+  return text;
+}
+
+}  // namespace platform
