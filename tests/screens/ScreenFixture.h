@@ -1,67 +1,37 @@
 #pragma once
-// The ground every screen test starts from: the app's own package, a fake app server on
-// loopback that the shared client and the price list point at, a first-run account record,
-// system 7.0 on a screen of the fixture's height, and the application, the bar appearance
-// and the keyboard as at launch. With it, what those tests share: waiting for replies,
-// letting time pass, the toast and the alerts that stand.
-#include <gtest/gtest.h>
-
+// The ground every screen test starts from: the app's own package on a fake app server
+// (FakeServerFixture), and the bar appearance and the keyboard as at launch. With it, what
+// those tests share: waiting for replies, letting time pass, the alerts that stand.
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/NQClient.h"
-#include "core/UserInfo.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/NoticeOverlay.h"
 #include "platform/ui/Window.h"
-#include "tests/support/FakeServer.h"
+#include "tests/core/FakeServerFixture.h"
 
 namespace ombrix::test {
 
-class ScreenFixture : public testing::Test {
+class ScreenFixture : public FakeServerFixture {
  protected:
-  using Json = platform::Json;
-
-  static constexpr const char* kPriceListPath = "/Zelvo/getmobleprodlist.shtml";
-  static constexpr auto kWait = std::chrono::seconds(10);
-
-  explicit ScreenFixture(int screenHeight = 568) : screenHeight_(screenHeight) {}
+  explicit ScreenFixture(int screenHeight = 568) : FakeServerFixture(screenHeight) {}
 
   void SetUp() override {
-    savedSettings_ = platform::Settings::current();
-    platform::Settings settings = savedSettings_;
-    settings.serverBaseUrl = server.baseUrl();
-    settings.priceListUrl = server.url(kPriceListPath);
-    settings.systemVersion = "7.0";
-    settings.screenHeight = screenHeight_;
-    settings.deviceIdentifiers = true;
-    platform::Settings::setCurrent(settings);
-    NQClient::resetSharedForTesting();
-    eraseStore();
-    UserInfo::resetSharedForTesting();
-    platform::Application::sharedApplication().reset();
+    FakeServerFixture::SetUp();
     platform::NavigationBar::resetAppearance();
     platform::Keyboard::reset();
   }
 
   void TearDown() override {
     window.reset();
-    platform::Application::sharedApplication().reset();
+    FakeServerFixture::TearDown();
     platform::Keyboard::reset();
-    NQClient::resetSharedForTesting();
-    platform::Settings::setCurrent(savedSettings_);
-    eraseStore();
-    UserInfo::resetSharedForTesting();
   }
 
   // A key window as large as the screen.
@@ -87,16 +57,6 @@ class ScreenFixture : public testing::Test {
     platform::Settings::setCurrent(settings);
   }
 
-  static void eraseStore() {
-    const std::filesystem::path file = platform::UserDefaults::standardUserDefaults().file();
-    platform::UserDefaults::resetStandardUserDefaults();
-    std::filesystem::remove(file);
-  }
-
-  static UserInfo& user() { return UserInfo::shareUserInfo(); }
-
-  void replyJson(const std::string& path, const Json& body) { server.reply(path, testsupport::FakeReply::json(body)); }
-
   // Runs the main run loop until `done` answers true (real time, for the HTTP replies).
   template <typename Predicate>
   static bool waitFor(Predicate done) {
@@ -116,14 +76,6 @@ class ScreenFixture : public testing::Test {
   // Lets time pass on the main run loop's manual clock.
   static void advance(double seconds) { platform::RunLoop::main().advance(platform::seconds(seconds)); }
 
-  // The text of the toast standing on the key window, if one stands.
-  static std::optional<std::string> toast() {
-    const auto key = platform::Application::sharedApplication().keyWindow();
-    auto notice = std::dynamic_pointer_cast<platform::NoticeOverlay>(key ? key->viewWithTag(891) : nullptr);
-    if (!notice || !notice->isShowing()) return std::nullopt;
-    return notice->labelText();
-  }
-
   static std::vector<std::shared_ptr<platform::AlertView>> alerts() {
     return platform::Application::sharedApplication().standingAlerts();
   }
@@ -132,12 +84,7 @@ class ScreenFixture : public testing::Test {
     for (int guard = 0; guard < 10 && !alerts().empty(); ++guard) alerts().front()->pressButtonAtIndex(0);
   }
 
-  testsupport::FakeServer server;
   std::shared_ptr<platform::Window> window;
-
- private:
-  int screenHeight_;
-  platform::Settings savedSettings_;
 };
 
 }  // namespace ombrix::test
