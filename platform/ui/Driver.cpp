@@ -299,7 +299,8 @@ DriverResult Driver::dragScrollView(const std::shared_ptr<ScrollView>& scrollVie
   }
   const Point before = scrollView->contentOffset();
   const Float distance = std::max(std::fabs(translation.x), std::fabs(translation.y));
-  const int steps = std::clamp(static_cast<int>(std::ceil(distance / dragStep)), 1, 1000);
+  // Bounded while still a float: a finite drag of any length becomes at most 1,000 steps.
+  const int steps = static_cast<int>(std::clamp(std::ceil(distance / dragStep), Float{1}, Float{1000}));
   scrollView->beginDragging();
   for (int i = 1; i <= steps; ++i) {
     // The last step lands exactly on the translation asked for.

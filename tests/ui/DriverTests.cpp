@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,6 +209,20 @@ TEST_F(DriverTest, ADragReportsItsStepsAndPagingSettlesOnAPage) {
   auto cover = View::make(Rect(0, 0, 320, 480));
   window->addSubview(cover);
   EXPECT_FALSE(driver.drag(banner, Point{300, 0})) << "a view over it takes the finger";
+}
+
+TEST_F(DriverTest, ADragFarBeyondTheContentComesToRestAtItsEdge) {
+  auto list = ScrollView::make(Rect(0, 0, 320, 480));
+  list->setContentSize(Size{320, 2000});
+  auto log = std::make_shared<ScrollLog>();
+  list->setDelegate(log);
+  window->addSubview(list);
+
+  ASSERT_TRUE(driver.drag(list, Point{0, -12013850831420.0f}));
+  EXPECT_EQ(list->contentOffset(), (Point{0, 1520}));
+  EXPECT_EQ(log->events, (std::vector<std::string>{"begin", "scroll", "end+decelerate", "scroll", "rest"}));
+  ASSERT_TRUE(driver.drag(list, Point{0, std::numeric_limits<Float>::max()}));
+  EXPECT_EQ(list->contentOffset(), (Point{0, 0}));
 }
 
 TEST_F(DriverTest, APullGoesPastTheRefreshThreshold) {
