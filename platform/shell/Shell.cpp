@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <iostream>
 #include <memory>
@@ -19,36 +20,123 @@
 namespace platform {
 namespace {
 
-std::optional<int> wholeNumber(const std::string& text) {
-  const auto value = parseShellNumber(text);
-  if (!value || *value != static_cast<double>(static_cast<long long>(*value)) || *value < -1e9 || *value > 1e9) {
-    return std::nullopt;
-  }
-  return static_cast<int>(*value);
-}
+// Where the help's descriptions start, in columns.
+constexpr std::size_t helpColumn = 24;
+
+const std::pair<std::string_view, std::string_view> aliases[] = {{"swipe", "drag"}, {"exit", "quit"}};
 
 }  // namespace
 
 Shell::Shell(std::ostream& output, bool echo) : out_(output), echo_(echo) {}
 
+const std::vector<Shell::Command>& Shell::commands() {
+  using Argument = ShellArgument;
+  // Points and distances on the screen; positions of tabs and alert buttons.
+  const auto coordinate = [](std::string_view name) { return Argument::number(name, -farthestPoint, farthestPoint); };
+  const auto position = [](std::string_view name) { return Argument::wholeNumber(name, 0, highestPosition); };
+  static const std::vector<Command> table = {
+      {"tap WHAT",
+       "tap the view WHAT: a text, name=…, class=…, outlet=… (quote texts with blanks);\n"
+       "the text of a web page's link follows the link",
+       {{{Argument::text("WHAT")},
+         [](Shell& shell, const Arguments& a) { return shell.acted(shell.driver_.tap(ViewQuery::parse(a.text(0)))); }}}},
+      {"tap X Y",
+       "tap the point X, Y of the screen",
+       {{{coordinate("X"), coordinate("Y")},
+         [](Shell& shell, const Arguments& a) {
+           const Point point{static_cast<Float>(a.number(0)), static_cast<Float>(a.number(1))};
+           return shell.acted(shell.driver_.tapAt(point));
+         }}}},
+      {"type TEXT",
+       "type into the field being edited",
+       {{{Argument::text("TEXT")}, [](Shell& shell, const Arguments& a) { return shell.acted(shell.driver_.type(a.text(0))); }}}},
+      {"type FIELD TEXT",
+       "tap the field FIELD, then type into it",
+       {{{Argument::text("FIELD"), Argument::text("TEXT")},
+         [](Shell& shell, const Arguments& a) {
+           return shell.acted(shell.driver_.type(ViewQuery::parse(a.text(0)), a.text(1)));
+         }}},
+       "(quote texts with blanks)"},
+      {"return", "press the return key", {{{}, [](Shell& shell, const Arguments&) { return shell.acted(shell.driver_.pressReturn()); }}}},
+      {"drag DX DY",
+       "(or swipe) drag the scroll view in the middle of the screen by DX, DY points and let go",
+       {{{coordinate("DX"), coordinate("DY")},
+         [](Shell& shell, const Arguments& a) {
+           return shell.acted(shell.driver_.drag(Point{static_cast<Float>(a.number(0)), static_cast<Float>(a.number(1))}));
+         }}}},
+      {"drag WHAT DX DY",
+       "drag the scroll view WHAT (or the one it lies in)",
+       {{{Argument::text("WHAT"), coordinate("DX"), coordinate("DY")},
+         [](Shell& shell, const Arguments& a) {
+           const Point by{static_cast<Float>(a.number(1)), static_cast<Float>(a.number(2))};
+           return shell.acted(shell.driver_.drag(ViewQuery::parse(a.text(0)), by));
+         }}}},
+      {"pull [LIST [POINTS]]",
+       "pull a list down (70 points unless told) and let go",
+       {{{}, [](Shell& shell, const Arguments&) { return shell.acted(shell.driver_.pull()); }},
+        {{Argument::text("LIST")},
+         [](Shell& shell, const Arguments& a) { return shell.acted(shell.driver_.pull(ViewQuery::parse(a.text(0)))); }},
+        {{Argument::text("LIST"), Argument::number("POINTS", 0, longestPull)},
+         [](Shell& shell, const Arguments& a) {
+           return shell.acted(shell.driver_.pull(ViewQuery::parse(a.text(0)), static_cast<Float>(a.number(1))));
+         }}}},
+      {"tab N | tab TITLE",
+       "select a tab by position (from 0) or by title",
+       {{{position("N")},
+         [](Shell& shell, const Arguments& a) {
+           return shell.acted(shell.driver_.selectTab(static_cast<std::size_t>(a.number(0))));
+         }},
+        {{Argument::text("TITLE")},
+         [](Shell& shell, const Arguments& a) { return shell.acted(shell.driver_.selectTab(a.text(0))); }}}},
+      {"alert N",
+       "press button N (from 0) of the alert in front",
+       {{{position("N")},
+         [](Shell& shell, const Arguments& a) {
+           return shell.acted(shell.driver_.pressAlertButton(static_cast<int>(a.number(0))));
+         }}}},
+      {"wait SECONDS",
+       "let time pass",
+       {{{Argument::number("SECONDS", 0, longestWait)},
+         [](Shell& shell, const Arguments& a) {
+           shell.out_ << "waited " << a.text(0) << " s\n";
+           if (!RunLoop::main().isManualClock()) return Result{true, false, a.number(0)};
+           shell.driver_.advance(a.number(0));
+           shell.printScreen();
+           return Result{};
+         }}}},
+      {"screen", "show the screen", {{{}, [](Shell& shell, const Arguments&) {
+                                        shell.printScreen();
+                                        return Result{};
+                                      }}}},
+      {"help", "show this", {{{}, [](Shell& shell, const Arguments&) {
+                                shell.out_ << helpText();
+                                return Result{};
+                              },
+                              true}}},
+      {"quit", "end", {{{}, [](Shell&, const Arguments&) { return Result{true, true, 0}; }, true}}},
+  };
+  return table;
+}
+
 std::string Shell::helpText() {
-  return "commands:\n"
-         "  tap WHAT              tap the view WHAT: a text, name=…, class=…, outlet=… (quote texts with blanks);\n"
-         "                        the text of a web page's link follows the link\n"
-         "  tap X Y               tap the point X, Y of the screen\n"
-         "  type TEXT             type into the field being edited\n"
-         "  type FIELD TEXT       tap the field FIELD, then type into it\n"
-         "  return                press the return key\n"
-         "  drag DX DY            (or swipe) drag the scroll view in the middle of the screen by DX, DY points and let go\n"
-         "  drag WHAT DX DY       drag the scroll view WHAT (or the one it lies in)\n"
-         "  pull [LIST [POINTS]]  pull a list down (70 points unless told) and let go\n"
-         "  tab N | tab TITLE     select a tab by position (from 0) or by title\n"
-         "  alert N               press button N (from 0) of the alert in front\n"
-         "  wait SECONDS          let time pass\n"
-         "  screen                show the screen\n"
-         "  help                  show this\n"
-         "  quit                  end\n"
-         "The finger moves by DX, DY: dragging up (DY < 0) scrolls down, dragging left (DX < 0) turns a page on.\n";
+  std::string text = "commands:\n";
+  for (const auto& command : commands()) {
+    std::string line = "  ";
+    line += command.synopsis;
+    std::string_view help = command.help;
+    while (true) {
+      line.resize(std::max(line.size() + 2, helpColumn), ' ');
+      const auto end = help.find('\n');
+      line += help.substr(0, end);
+      text += line;
+      text += '\n';
+      if (end == std::string_view::npos) break;
+      help.remove_prefix(end + 1);
+      line.clear();
+    }
+  }
+  text += "The finger moves by DX, DY: dragging up (DY < 0) scrolls down, dragging left (DX < 0) turns a page on.\n";
+  return text;
 }
 
 void Shell::printScreen() {
@@ -69,6 +157,17 @@ void Shell::fail(const std::string& message) {
   out_ << "! " << message << '\n';
 }
 
+Shell::Result Shell::acted(const DriverResult& result) {
+  report(result);
+  printScreen();
+  return Result{result.ok, false, 0};
+}
+
+Shell::Result Shell::refuse(const std::string& message) {
+  fail(message);
+  return Result{false, false, 0};
+}
+
 Shell::Result Shell::execute(const std::string& line) {
   const auto parsed = ShellCommand::parse(line);
   if (!parsed.command && !parsed.error) return Result{};
@@ -83,96 +182,38 @@ Shell::Result Shell::execute(const std::string& line) {
   return result;
 }
 
-Shell::Result Shell::run(const std::string& name, const std::vector<std::string>& args) {
-  const auto usage = [this](const std::string& text) {
-    fail("usage: " + text);
-    return Result{false, false, 0};
-  };
-  const auto acted = [this](const DriverResult& result) {
-    report(result);
-    printScreen();
-    return Result{result.ok, false, 0};
-  };
-
-  if (name == "quit" || name == "exit") return Result{true, true, 0};
-  if (name == "help") {
-    out_ << helpText();
-    return Result{};
+Shell::Result Shell::run(const std::string& written, const std::vector<std::string>& words) {
+  std::string_view name = written;
+  for (const auto& [alias, command] : aliases) {
+    if (name == alias) name = command;
   }
-  if (name == "screen") {
-    if (!args.empty()) return usage("screen");
-    printScreen();
-    return Result{};
-  }
-  if (name == "tap") {
-    if (args.size() == 1) return acted(driver_.tap(ViewQuery::parse(args[0])));
-    if (args.size() == 2) {
-      const auto x = parseShellNumber(args[0]);
-      const auto y = parseShellNumber(args[1]);
-      if (x && y) return acted(driver_.tapAt(Point{static_cast<Float>(*x), static_cast<Float>(*y)}));
+  std::string usage;
+  std::string notes;
+  for (const auto& command : commands()) {
+    if (command.name() != name) continue;
+    usage += usage.empty() ? "usage: " : " | ";
+    usage += command.synopsis;
+    if (!command.usageNote.empty()) {
+      notes += ' ';
+      notes += command.usageNote;
     }
-    return usage("tap WHAT | tap X Y");
-  }
-  if (name == "type") {
-    if (args.size() == 1) return acted(driver_.type(args[0]));
-    if (args.size() == 2) return acted(driver_.type(ViewQuery::parse(args[0]), args[1]));
-    return usage("type TEXT | type FIELD TEXT (quote texts with blanks)");
-  }
-  if (name == "return") {
-    if (!args.empty()) return usage("return");
-    return acted(driver_.pressReturn());
-  }
-  if (name == "drag" || name == "swipe") {
-    if (args.size() == 2 || args.size() == 3) {
-      const std::size_t first = args.size() - 2;
-      const auto dx = parseShellNumber(args[first]);
-      const auto dy = parseShellNumber(args[first + 1]);
-      if (dx && dy) {
-        const Point by{static_cast<Float>(*dx), static_cast<Float>(*dy)};
-        return acted(args.size() == 2 ? driver_.drag(by) : driver_.drag(ViewQuery::parse(args[0]), by));
+    for (const auto& form : command.forms) {
+      if (form.anyArguments) return form.run(*this, Arguments{words, {}});
+      if (form.arguments.size() != words.size()) continue;
+      Arguments arguments{words, std::vector<double>(words.size(), 0)};
+      bool fits = true;
+      for (std::size_t i = 0; i < words.size() && fits; ++i) {
+        switch (form.arguments[i].read(words[i], arguments.numbers[i])) {
+          case ShellArgument::Fit::No: fits = false; break;
+          case ShellArgument::Fit::OutOfRange: return refuse(form.arguments[i].rangeMessage());
+          case ShellArgument::Fit::Yes: break;
+        }
       }
+      if (fits) return form.run(*this, arguments);
     }
-    return usage("drag DX DY | drag WHAT DX DY");
   }
-  if (name == "pull") {
-    if (args.empty()) return acted(driver_.pull());
-    if (args.size() == 1) return acted(driver_.pull(ViewQuery::parse(args[0])));
-    if (args.size() == 2) {
-      const auto distance = parseShellNumber(args[1]);
-      if (distance && *distance >= 0 && *distance <= 10000) {
-        return acted(driver_.pull(ViewQuery::parse(args[0]), static_cast<Float>(*distance)));
-      }
-    }
-    return usage("pull [LIST [POINTS]]");
-  }
-  if (name == "tab") {
-    if (args.size() != 1) return usage("tab N | tab TITLE");
-    const auto index = wholeNumber(args[0]);
-    if (index && *index >= 0) return acted(driver_.selectTab(static_cast<std::size_t>(*index)));
-    return acted(driver_.selectTab(args[0]));
-  }
-  if (name == "alert") {
-    const auto index = args.size() == 1 ? wholeNumber(args[0]) : std::nullopt;
-    if (!index) return usage("alert N");
-    return acted(driver_.pressAlertButton(*index));
-  }
-  if (name == "wait") {
-    const auto value = args.size() == 1 ? parseShellNumber(args[0]) : std::nullopt;
-    if (!value || *value < 0) return usage("wait SECONDS");
-    if (*value > longestWait) {
-      fail("wait at most " + std::to_string(static_cast<int>(longestWait)) + " seconds");
-      return Result{false, false, 0};
-    }
-    out_ << "waited " << args[0] << " s\n";
-    if (RunLoop::main().isManualClock()) {
-      driver_.advance(*value);
-      printScreen();
-      return Result{};
-    }
-    return Result{true, false, *value};
-  }
-  fail("unknown command " + ViewDescription::quoted(name) + "; help lists the commands");
-  return Result{false, false, 0};
+  if (usage.empty()) return refuse("unknown command " + ViewDescription::quoted(written) + "; help lists the commands");
+  return refuse(usage + notes);
 }
 
 namespace {

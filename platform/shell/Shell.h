@@ -3,7 +3,10 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/shell/ShellArgument.h"
 #include "platform/ui/Driver.h"
 
 namespace platform {
@@ -22,11 +25,20 @@ struct ShellOptions {
 };
 
 // The commands a person gives the app at a terminal, carried out with the driver. After
-// each command it writes what happened and the screen as text.
+// each command it writes what happened and the screen as text. One table holds the
+// commands: the forms each takes, with the kind and range of every argument, and the
+// lines of help; it decides how a line is read, what `help` says and what a wrong line is
+// told.
 class Shell {
  public:
   // The longest `wait`, so that a script cannot hang the shell for days.
   static constexpr double longestWait = 3600;
+  // The farthest from the screen's corner a tap lands, and the longest drag, in points.
+  static constexpr double farthestPoint = 100000;
+  // The longest pull of a list, in points.
+  static constexpr double longestPull = 10000;
+  // The highest position of a tab or an alert button that can be asked for.
+  static constexpr double highestPosition = 1000000000;
   // The largest script file read.
   static constexpr std::size_t largestScript = 4 * 1024 * 1024;
 
@@ -49,7 +61,35 @@ class Shell {
   Driver& driver() { return driver_; }
 
  private:
+  // The words of a line that fit a form, with the value of each number among them.
+  struct Arguments {
+    std::vector<std::string> words;
+    std::vector<double> numbers;
+    const std::string& text(std::size_t i) const { return words[i]; }
+    double number(std::size_t i) const { return numbers[i]; }
+  };
+  // One way to give a command: its arguments and what it does with them.
+  struct Form {
+    std::vector<ShellArgument> arguments;
+    Result (*run)(Shell&, const Arguments&);
+    // Words after the command are ignored (help, quit).
+    bool anyArguments = false;
+  };
+  // One line of help ("drag DX DY", what it does) and the forms it stands for.
+  struct Command {
+    std::string_view synopsis;
+    std::string_view help;
+    std::vector<Form> forms;
+    // Said after the synopses when a line fits no form.
+    std::string_view usageNote = {};
+
+    std::string_view name() const { return synopsis.substr(0, synopsis.find(' ')); }
+  };
+
+  static const std::vector<Command>& commands();
   Result run(const std::string& name, const std::vector<std::string>& arguments);
+  Result acted(const DriverResult& result);
+  Result refuse(const std::string& message);
   void report(const DriverResult& result);
   void fail(const std::string& message);
 

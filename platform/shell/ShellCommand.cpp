@@ -1,7 +1,6 @@
 #include "platform/shell/ShellCommand.h"
 
-#include <charconv>
-#include <cmath>
+#include <iterator>
 
 namespace platform {
 
@@ -33,15 +32,6 @@ ParsedShellLine ShellCommand::parse(std::string_view line) {
   command.name = std::move(words.front());
   command.arguments.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
   return ParsedShellLine{std::move(command), std::nullopt};
-}
-
-std::optional<double> parseShellNumber(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  if (text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 }  // namespace platform

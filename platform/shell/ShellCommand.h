@@ -23,8 +23,4 @@ struct ParsedShellLine {
   std::optional<std::string> error;
 };
 
-// A decimal number of the shell ("70", "-320", "2.5"); none for anything else, infinities
-// and not-a-number included.
-std::optional<double> parseShellNumber(std::string_view text);
-
 }  // namespace platform

@@ -19,6 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PullRefreshHeader.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -172,8 +174,11 @@ TEST_F(ShellScriptTest, MistakesAreReportedAndTheScriptGoesOn) {
   EXPECT_EQ(status, 1);
   EXPECT_NE(output.find("! unknown command \"fly\""), std::string::npos) << output;
   EXPECT_NE(output.find("! usage: tap WHAT | tap X Y"), std::string::npos) << output;
-  EXPECT_NE(output.find("! usage: wait SECONDS"), std::string::npos) << output;
-  EXPECT_NE(output.find("! wait at most 3600 seconds"), std::string::npos) << output;
+  EXPECT_NE(output.find("! SECONDS must be from 0 to 3600"), std::string::npos) << output;
+  EXPECT_NE(output.find("! SECONDS must be from 0 to 3600", output.find("> wait 99999")), std::string::npos) << output;
+  EXPECT_NE(output.find("! usage: tab N | tab TITLE"), std::string::npos) << output;
+  EXPECT_NE(output.find("! usage: alert N"), std::string::npos) << output;
+  EXPECT_NE(output.find("! usage: drag DX DY | drag WHAT DX DY"), std::string::npos) << output;
   EXPECT_NE(output.find("! a quote is not closed"), std::string::npos) << output;
   EXPECT_NE(output.find("commands:"), std::string::npos) << output;
 }
@@ -211,6 +216,71 @@ TEST_F(ShellScriptTest, ControlCharactersOfAScriptAreNotEchoedRaw) {
   run("tap \"\x1b[2Jclear\"\n", output);
   EXPECT_EQ(output.find('\x1b'), std::string::npos);
   EXPECT_NE(output.find("\\x1b[2Jclear"), std::string::npos) << output;
+}
+
+// Every number a command takes is checked against its range before it becomes a point, a
+// distance or a position: out of range, the command is refused and the script ends with 1.
+struct OutOfRangeCase {
+  std::string line;
+  std::string message;
+  friend void PrintTo(const OutOfRangeCase& c, std::ostream* out) { *out << c.line; }
+};
+
+class ShellNumberRangeTest : public ShellScriptTest, public testing::WithParamInterface<OutOfRangeCase> {};
+
+TEST_P(ShellNumberRangeTest, IsRefusedBeforeAnyUse) {
+  // A list under the middle of the screen, a tab bar and an alert: each command would act
+  // on something if its number were taken.
+  auto window = std::make_shared<Window>(Application::mainScreenBounds());
+  window->makeKeyAndVisible();
+  auto list = ScrollView::make(Application::mainScreenBounds());
+  list->setContentSize(Size{320, 5000});
+  list->setAccessibilityLabel("list");
+  window->addSubview(list);
+  auto tabs = std::make_shared<TabBar>();
+  tabs->setItems({TabBarItem(std::string("任务"), nullptr, 0), TabBarItem(std::string("兑换"), nullptr, 1)});
+  window->addSubview(tabs);
+  std::string output;
+  EXPECT_EQ(run(GetParam().line + "\n", output), 1) << output;
+  EXPECT_NE(output.find("! " + GetParam().message + "\n"), std::string::npos) << output;
+  EXPECT_EQ(list->contentOffset(), (Point{0, 0})) << output;
+  EXPECT_EQ(tabs->selectedIndex(), 0u) << output;
+}
+
+const std::string fortyEightDigits = "1" + std::string(47, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ShellNumberRangeTest,
+    testing::Values(OutOfRangeCase{"drag 0 -12013850831420", "DY must be from -100000 to 100000"},
+                    OutOfRangeCase{"swipe -12013850831420 0", "DX must be from -100000 to 100000"},
+                    OutOfRangeCase{"drag list 0 " + fortyEightDigits, "DY must be from -100000 to 100000"},
+                    OutOfRangeCase{"drag list 0 1" + std::string(400, '0'), "DY must be from -100000 to 100000"},
+                    OutOfRangeCase{"tap " + fortyEightDigits + " 10", "X must be from -100000 to 100000"},
+                    OutOfRangeCase{"tap 10 -" + fortyEightDigits, "Y must be from -100000 to 100000"},
+                    OutOfRangeCase{"pull list 10000.5", "POINTS must be from 0 to 10000"},
+                    OutOfRangeCase{"pull list -" + fortyEightDigits, "POINTS must be from 0 to 10000"},
+                    OutOfRangeCase{"tab " + fortyEightDigits, "N must be from 0 to 1000000000"},
+                    OutOfRangeCase{"tab -1", "N must be from 0 to 1000000000"},
+                    OutOfRangeCase{"alert " + fortyEightDigits, "N must be from 0 to 1000000000"},
+                    OutOfRangeCase{"alert -" + fortyEightDigits, "N must be from 0 to 1000000000"},
+                    OutOfRangeCase{"wait " + fortyEightDigits, "SECONDS must be from 0 to 3600"},
+                    OutOfRangeCase{"wait -1", "SECONDS must be from 0 to 3600"}));
+
+TEST_F(ShellScriptTest, EveryCommandTheHelpListsIsKnown) {
+  std::istringstream help(Shell::helpText());
+  std::vector<std::string> names;
+  for (std::string line; std::getline(help, line);) {
+    if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ') continue;
+    names.push_back(line.substr(2, line.find(' ', 2) - 2));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"tap", "tap", "type", "type", "return", "drag", "drag", "pull", "tab", "alert",
+                                             "wait", "screen", "help", "quit"}));
+  for (const auto& name : names) {
+    std::ostringstream out;
+    Shell shell(out);
+    shell.execute(name == "quit" ? name : name + " 1 2 3 4 5");
+    EXPECT_EQ(out.str().find("unknown command"), std::string::npos) << name << ": " << out.str();
+  }
 }
 
 // Commands typed at a terminal (or piped in) arrive while an earlier one may still be
