@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/foundation/Hex.h"
+#include "platform/foundation/Utf8.h"
 #include "tools/DemoPages.h"
 #include "tools/ExchangeDigest.h"
 
@@ -54,30 +55,11 @@ bool isTid(const std::string& text) {
 
 // Well-formed UTF-8 without control characters, at most `limit` bytes.
 bool isCleanText(const std::string& text, std::size_t limit) {
-  if (text.size() > limit) return false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    if (c < 0x80) {
-      if (c < 0x20 || c == 0x7f) return false;
-      length = 1;
-    } else if ((c & 0xe0) == 0xc0 && c >= 0xc2) {
-      length = 2;
-    } else if ((c & 0xf0) == 0xe0) {
-      length = 3;
-    } else if ((c & 0xf8) == 0xf0 && c <= 0xf4) {
-      length = 4;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
+  if (text.size() > limit || !platform::isValidUtf8(text)) return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
 }
 
 // A whole number of diamonds written as 1 to 9 decimal digits.

@@ -305,6 +305,8 @@ TEST_F(AccountBookTest, SetInfoRefusals) {
       {fields({{"tid", tid}, {"actionCode", "3"}, {"nickName", std::string(65, 'x')}}), 1, "昵称太长或含有不支持的字符"},
       {fields({{"tid", tid}, {"actionCode", "3"}, {"nickName", "a\nb"}}), 1, "昵称太长或含有不支持的字符"},
       {fields({{"tid", tid}, {"actionCode", "3"}, {"nickName", "\xff\xfe"}}), 1, "昵称太长或含有不支持的字符"},
+      {fields({{"tid", tid}, {"actionCode", "3"}, {"nickName", "\xed\xa0\x80"}}), 1, "昵称太长或含有不支持的字符"},
+      {fields({{"tid", tid}, {"actionCode", "3"}, {"nickName", "\xe0\x80\xaf"}}), 1, "昵称太长或含有不支持的字符"},
   };
   for (const auto& c : cases) {
     const Json reply = book.setInfo(c.request);
