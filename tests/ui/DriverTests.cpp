@@ -41,11 +41,9 @@ class DriverTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Keyboard::reset();
     window = makeKeyWindow();
   }
   void TearDown() override {
-    Keyboard::reset();
     OutletDirectory::shared().clear();
     UiTest::TearDown();
   }

@@ -43,12 +43,7 @@ class ScreenWalkTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    Keyboard::reset();
     window = makeKeyWindow();
-  }
-  void TearDown() override {
-    Keyboard::reset();
-    UiTest::TearDown();
   }
   static const ScreenItem* itemOf(const std::vector<ScreenItem>& items, const std::shared_ptr<View>& view) {
     const auto found = std::find_if(items.begin(), items.end(), [&](const ScreenItem& i) { return i.view == view && !i.isPart(); });

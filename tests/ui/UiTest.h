@@ -5,13 +5,14 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Window.h"
 
 namespace platform::test {
 
-// A fixture for toolkit tests: a clean shared application before and after each test, and
-// a key window as large as the screen when asked for.
+// A fixture for toolkit tests: a clean shared application (no keyboard up) before and after
+// each test, and a key window as large as the screen when asked for.
 class UiTest : public testing::Test {
  protected:
   void SetUp() override { resetToolkit(); }
@@ -29,6 +30,7 @@ class UiTest : public testing::Test {
   static void resetToolkit() {
     Application::sharedApplication().reset();
     NavigationBar::resetAppearance();
+    Keyboard::reset();
   }
 };
 
