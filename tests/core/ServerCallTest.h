@@ -62,7 +62,7 @@ class ServerCallTest : public test::FakeServerFixture {
   template <typename Operation>
   Outcome run(Operation operation, const Json& dic = Json::object()) {
     Outcome outcome;
-    operation(dic, [this, &outcome](std::optional<Json> reply, std::optional<Error> error) {
+    operation(dic, [&outcome](std::optional<Json> reply, std::optional<Error> error) {
       ++outcome.calls;
       outcome.reply = std::move(reply);
       outcome.error = std::move(error);
