@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/ui/Autoresizing.h"
 #include "platform/ui/Control.h"
 
 namespace platform::interface_values {
@@ -132,6 +133,29 @@ std::optional<unsigned> controlState(const std::string& name) {
   auto it = states.find(name);
   if (it == states.end()) return std::nullopt;
   return it->second;
+}
+
+std::optional<unsigned> autoresizingMask(const Json& value) {
+  constexpr int everyPart = 63;
+  if (value.is_number()) {
+    auto n = integer(value);
+    if (!n || *n < 0 || *n > everyPart) return std::nullopt;
+    return static_cast<unsigned>(*n);
+  }
+  if (!value.is_array()) return std::nullopt;
+  static const std::map<std::string, unsigned> parts = {
+      {"flexibleLeftMargin", AutoresizingFlexibleLeftMargin}, {"flexibleWidth", AutoresizingFlexibleWidth},
+      {"flexibleRightMargin", AutoresizingFlexibleRightMargin}, {"flexibleTopMargin", AutoresizingFlexibleTopMargin},
+      {"flexibleHeight", AutoresizingFlexibleHeight}, {"flexibleBottomMargin", AutoresizingFlexibleBottomMargin},
+  };
+  unsigned mask = AutoresizingNone;
+  for (const auto& part : value) {
+    if (!part.is_string()) return std::nullopt;
+    auto it = parts.find(part.get<std::string>());
+    if (it == parts.end()) return std::nullopt;
+    mask |= it->second;
+  }
+  return mask;
 }
 
 }  // namespace platform::interface_values

@@ -31,6 +31,10 @@ std::optional<Point> point(const Json& value);
 std::optional<ImagePtr> image(const Json& value);
 // A control state by name: "normal", "highlighted", "disabled", "selected".
 std::optional<unsigned> controlState(const std::string& name);
+// An autoresizing mask: a list of the flexible parts by name ("flexibleLeftMargin",
+// "flexibleWidth", "flexibleRightMargin", "flexibleTopMargin", "flexibleHeight",
+// "flexibleBottomMargin"; an empty list is none), or the mask's number from 0 to 63.
+std::optional<unsigned> autoresizingMask(const Json& value);
 
 }  // namespace interface_values
 }  // namespace platform

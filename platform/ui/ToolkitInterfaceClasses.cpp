@@ -131,6 +131,12 @@ void registerViews(InterfaceRegistry& r) {
     if (mode) v.setContentMode(*mode);
     return mode.has_value();
   });
+  r.registerProperty<View>("View", "autoresizingMask", [](View& v, const Json& value) {
+    auto mask = values::autoresizingMask(value);
+    if (mask) v.setAutoresizingMask(*mask);
+    return mask.has_value();
+  });
+  r.registerProperty<View>("View", "autoresizesSubviews", boolSetter(&View::setAutoresizesSubviews));
   r.registerProperty<View>("View", "accessibilityLabel", [](View& v, const Json& value) {
     if (!value.is_string()) return false;
     v.setAccessibilityLabel(value.get<std::string>());

@@ -26,7 +26,7 @@ void View::setFrame(Rect frame) {
   const Size oldSize = bounds_.size;
   frame_ = frame.offsetBy(-transform_.tx, -transform_.ty);
   bounds_.size = frame.size;
-  if (oldSize != frame.size) layoutSubviews();
+  if (oldSize != frame.size) sizeDidChange(oldSize);
 }
 
 void View::setBounds(Rect bounds) {
@@ -36,7 +36,24 @@ void View::setBounds(Rect bounds) {
   bounds_ = bounds;
   frame_.size = bounds.size;
   frame_.origin = Point{keptCenter.x - bounds.size.width / 2, keptCenter.y - bounds.size.height / 2};
-  if (oldSize != bounds.size) layoutSubviews();
+  if (oldSize != bounds.size) sizeDidChange(oldSize);
+}
+
+void View::sizeDidChange(Size oldSize) {
+  const Size newSize = bounds_.size;
+  if (autoresizesSubviews_) {
+    // A copy: a child's own layout may change this view's children.
+    const auto children = subviews_;
+    for (const auto& child : children) {
+      if (child->autoresizingMask_ == AutoresizingNone || child->superview_ != this) continue;
+      child->setFrame(autoresizedFrame(child->frame(), child->autoresizingMask_, oldSize, newSize));
+    }
+  }
+  // A controller lays out the views it places (bars, a child's view) around this one's.
+  const auto controller = viewController_.lock();
+  if (controller) controller->viewWillLayoutSubviews();
+  layoutSubviews();
+  if (controller) controller->viewDidLayoutSubviews();
 }
 
 Point View::center() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Autoresizing.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
 
@@ -60,6 +61,15 @@ class View : public Responder {
   void setCenter(Point center);
   const AffineTransform& transform() const { return transform_; }
   void setTransform(AffineTransform transform) { transform_ = transform; }
+
+  // How this view follows a change of its superview's size (an AutoresizingMask; none
+  // unless set, as for every view made in code), and whether a change of this view's size
+  // moves its children by their masks. Both apply whenever the size of the bounds changes,
+  // before `layoutSubviews`.
+  unsigned autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+  bool autoresizesSubviews() const { return autoresizesSubviews_; }
+  void setAutoresizesSubviews(bool autoresizes) { autoresizesSubviews_ = autoresizes; }
 
   // Tags: 0 unless set. `viewWithTag` searches this view first, then everything below it
   // depth-first, children in order; the first match wins.
@@ -145,7 +155,8 @@ class View : public Responder {
   // The layer that animations are added to.
   Layer& layer();
 
-  // Lays children out; called when the view's size changes. Nothing by default.
+  // Lays children out; called when the view's size changes, after the children have
+  // followed their autoresizing masks. Nothing by default.
   virtual void layoutSubviews() {}
 
  protected:
@@ -164,6 +175,9 @@ class View : public Responder {
   void detachFromParent();
   void notifyMovedToWindow();
   Point offsetInParent() const;
+  // After the size of the bounds changed from `oldSize`: the children follow their masks,
+  // then the view (and the controller whose view it is) lays out.
+  void sizeDidChange(Size oldSize);
 
   Rect frame_;  // without the translation
   Rect bounds_;
@@ -181,6 +195,8 @@ class View : public Responder {
   bool opaque_ = true;
   std::string accessibilityLabel_;
   std::unique_ptr<Layer> layer_;
+  unsigned autoresizingMask_ = AutoresizingNone;
+  bool autoresizesSubviews_ = true;
 };
 
 }  // namespace platform

@@ -63,6 +63,10 @@ class ViewController : public Responder {
   virtual void viewWillUnload() {}
   virtual void viewDidUnload() {}
   virtual void didReceiveMemoryWarning() {}
+  // Around the layout of the view when its size changes: containers place their bars and
+  // their children's views here.
+  virtual void viewWillLayoutSubviews() {}
+  virtual void viewDidLayoutSubviews() {}
   // Whether the screen may turn to `orientation`; portrait only by default.
   virtual bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) {
     return orientation == InterfaceOrientation::Portrait;

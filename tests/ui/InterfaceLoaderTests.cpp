@@ -126,6 +126,32 @@ TEST_F(InterfaceLoaderTest, AControllerLoadsItsViewOutletsAndActionsFromItsFile)
   EXPECT_EQ(screen->returns, 1);
 }
 
+TEST_F(InterfaceLoaderTest, ViewsTakeTheirAutoresizingMasksFromTheFile) {
+  auto screen = std::make_shared<FixtureScreen>();
+  auto view = screen->view();
+  ASSERT_EQ(view->subviews().size(), 4u);
+  EXPECT_EQ(view->autoresizingMask(), AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+  EXPECT_TRUE(view->autoresizesSubviews());
+  auto toolbar = view->subviews()[3];
+  EXPECT_EQ(toolbar->autoresizingMask(), AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
+  EXPECT_EQ(screen->confirmButton->autoresizingMask(),
+            AutoresizingFlexibleRightMargin | AutoresizingFlexibleBottomMargin);
+  // The bar at the bottom of the file's 460 points stays at the bottom of a taller view.
+  view->setFrame(Rect(0, 0, 320, 568));
+  EXPECT_EQ(toolbar->frame(), Rect(0, 538, 320, 30));
+  EXPECT_EQ(screen->confirmButton->frame(), Rect(10, 80, 30, 20));
+
+  // The mask by its number, and a view that keeps its children in place.
+  auto objects = InterfaceLoader::loadDocument(
+      Json::array({Json{{"class", "View"}, {"properties", {{"autoresizingMask", 18}, {"autoresizesSubviews", false}}}}}),
+      nullptr, InterfaceRegistry::shared());
+  ASSERT_TRUE(objects);
+  auto numbered = std::dynamic_pointer_cast<View>(objects->front());
+  ASSERT_TRUE(numbered);
+  EXPECT_EQ(numbered->autoresizingMask(), AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+  EXPECT_FALSE(numbered->autoresizesSubviews());
+}
+
 TEST_F(InterfaceLoaderTest, TheDriverFindsLoadedViewsByTheirOutletPath) {
   auto screen = std::make_shared<FixtureScreen>();
   auto window = makeKeyWindow();
@@ -207,11 +233,13 @@ TEST_F(InterfaceLoaderTest, MistakesInsideAFileAreSkippedOneByOne) {
   EXPECT_EQ(root->frame(), Rect{});  // the bad frame is ignored
   EXPECT_FALSE(root->isHidden());    // "yes" is not a flag
   EXPECT_EQ(root->alpha(), 0.5f);
+  EXPECT_EQ(root->autoresizingMask(), AutoresizingNone);  // no such flexible part
   // The unknown class and its children are skipped; the rest is there.
   ASSERT_EQ(root->subviews().size(), 3u);
   auto title = std::dynamic_pointer_cast<Label>(root->subviews()[0]);
   ASSERT_TRUE(title);
   EXPECT_FALSE(title->text().has_value());  // 12 is not a text
+  EXPECT_EQ(title->autoresizingMask(), AutoresizingNone);  // 64 is past the last part
   // Outlets: a dangling id and a label for a text-field outlet leave them empty.
   EXPECT_EQ(owner->titleLabel, nullptr);
   EXPECT_EQ(owner->nameField, nullptr);
