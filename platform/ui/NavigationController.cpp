@@ -19,24 +19,21 @@ std::shared_ptr<NavigationController> NavigationController::make(std::shared_ptr
 void NavigationController::loadView() {
   auto container = std::make_shared<View>(Application::mainScreenBounds());
   setView(container);
-  bar_->setFrame(Rect(0, 0, container->bounds().size.width, NavigationBar::defaultHeight));
-  bar_->setHidden(barHidden_);
   container->addSubview(bar_);
-  if (auto top = topViewController()) {
-    auto topView = top->view();
-    container->insertSubviewBelow(topView, bar_);
-  }
+  if (auto top = topViewController()) container->insertSubviewBelow(top->view(), bar_);
   refreshBar();
   layout();
 }
 
-Rect NavigationController::contentFrame() const {
-  const Rect whole = isViewLoaded() ? const_cast<NavigationController*>(this)->view()->bounds() : Application::mainScreenBounds();
+void NavigationController::viewWillLayoutSubviews() { layout(); }
+
+Rect NavigationController::contentFrame(const ViewController& controller) {
+  const Rect whole = view()->bounds();
   if (barHidden_) return whole;
   // A screen may extend under the bar: when its top edge is among its extended edges and
   // the bar is translucent, or it asked to extend under opaque bars too.
-  if (auto top = topViewController(); top && (top->edgesForExtendedLayout() & RectEdgeTop) != 0 &&
-                                      (bar_->isTranslucent() || top->extendedLayoutIncludesOpaqueBars())) {
+  if ((controller.edgesForExtendedLayout() & RectEdgeTop) != 0 &&
+      (bar_->isTranslucent() || controller.extendedLayoutIncludesOpaqueBars())) {
     return whole;
   }
   return Rect(whole.origin.x, whole.origin.y + NavigationBar::defaultHeight, whole.size.width,
@@ -45,13 +42,14 @@ Rect NavigationController::contentFrame() const {
 
 void NavigationController::layout() {
   if (!isViewLoaded()) return;
+  const auto self = shared_from_this();  // a screen's layout may drop other owners
   bar_->setFrame(Rect(0, 0, view()->bounds().size.width, NavigationBar::defaultHeight));
-  if (auto top = topViewController(); top && top->isViewLoaded()) top->view()->setFrame(contentFrame());
+  if (auto top = topViewController(); top && top->isViewLoaded()) top->view()->setFrame(contentFrame(*top));
 }
 
 void NavigationController::refreshBar() {
   std::vector<std::shared_ptr<NavigationItem>> items;
-  for (const auto& controller : stack_) items.push_back(controller->sharedNavigationItem());
+  for (const auto& controller : viewControllers()) items.push_back(controller->sharedNavigationItem());
   bar_->setItems(std::move(items));
   // A tab showing this stack shows its bottom screen's item.
   if (auto tabs = std::dynamic_pointer_cast<TabBarController>(parentViewController())) tabs->refreshTabBar();
@@ -82,11 +80,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& old
     if (onScreen && newTop) newTop->beginAppearance(animated);
     if (isViewLoaded()) {
       if (oldTop && oldTop->isViewLoaded() && oldTop->view()->superview() == view()) oldTop->view()->removeFromSuperview();
-      if (newTop) {
-        auto newView = newTop->view();
-        newView->setFrame(contentFrame());
-        view()->insertSubviewBelow(newView, bar_);
-      }
+      if (newTop) view()->insertSubviewBelow(newTop->view(), bar_);
+      layout();
     }
     if (onScreen && oldTop) oldTop->endDisappearance(animated);
     if (onScreen && newTop) newTop->endAppearance(animated);
@@ -96,57 +91,51 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& old
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated) {
-  if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
+  const auto& stack = viewControllers();
+  if (!controller || std::find(stack.begin(), stack.end(), controller) != stack.end()) return;
   auto self = shared_from_this();
+  const auto pushed = controller;  // `controller` may be an element of its former parent's children
   auto oldTop = topViewController();
-  stack_.push_back(controller);
-  addChildViewController(controller);
-  transition(oldTop, controller, animated);
+  addChildViewController(pushed);
+  transition(oldTop, pushed, animated);
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
-  if (stack_.size() < 2) return nullptr;
+  if (viewControllers().size() < 2) return nullptr;
   auto self = shared_from_this();
-  auto popped = stack_.back();
-  stack_.pop_back();
-  transition(popped, topViewController(), animated);
+  auto popped = topViewController();
   popped->removeFromParentViewController();
+  transition(popped, topViewController(), animated);
   return popped;
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(
     const std::shared_ptr<ViewController>& controller, bool animated) {
-  auto it = std::find(stack_.begin(), stack_.end(), controller);
-  if (it == stack_.end() || it + 1 == stack_.end()) return {};
+  const auto target = controller;  // `controller` may be an element of the stack that changes
+  const auto stack = viewControllers();
+  auto it = std::find(stack.begin(), stack.end(), target);
+  if (it == stack.end() || it + 1 == stack.end()) return {};
   auto self = shared_from_this();
   auto oldTop = topViewController();
-  std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack_.end());
-  stack_.erase(it + 1, stack_.end());
-  transition(oldTop, controller, animated);
-  for (const auto& gone : popped) gone->removeFromParentViewController();
+  std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack.end());
+  setChildViewControllers(std::vector<std::shared_ptr<ViewController>>(stack.begin(), it + 1));
+  transition(oldTop, target, animated);
   return popped;
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(bool animated) {
-  if (stack_.empty()) return {};
-  return popToViewController(stack_.front(), animated);
+  if (viewControllers().empty()) return {};
+  const auto root = viewControllers().front();
+  return popToViewController(root, animated);
 }
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
   auto self = shared_from_this();
-  // Each controller at most once, in the order given.
-  std::vector<std::shared_ptr<ViewController>> unique;
-  for (auto& controller : controllers) {
-    if (controller && std::find(unique.begin(), unique.end(), controller) == unique.end()) unique.push_back(controller);
-  }
   auto oldTop = topViewController();
-  auto old = std::move(stack_);
-  stack_ = std::move(unique);
-  for (const auto& controller : stack_) addChildViewController(controller);
+  // Those that leave stay alive until the swap is done.
+  const auto old = viewControllers();
+  setChildViewControllers(std::move(controllers));
   transition(oldTop, topViewController(), animated);
-  for (const auto& gone : old) {
-    if (std::find(stack_.begin(), stack_.end(), gone) == stack_.end()) gone->removeFromParentViewController();
-  }
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {

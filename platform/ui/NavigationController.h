@@ -17,10 +17,16 @@ class NavigationControllerDelegate {
   virtual void didShowViewController(NavigationController&, ViewController&, bool /*animated*/) {}
 };
 
-// A stack of screens under a navigation bar; the top one is shown. Changes of the top run,
-// in this order: the old top's will-disappear, the new top's will-appear, the views swap,
-// the old top's did-disappear, the new top's did-appear (only while the navigation
-// controller itself is on screen). Animation is recorded, not played.
+// A stack of screens under a navigation bar; the top one is shown. The stack is the
+// controller's children, the root first. Changes of the top run, in this order: the old
+// top's will-disappear, the new top's will-appear, the views swap, the old top's
+// did-disappear, the new top's did-appear (only while the navigation controller itself is
+// on screen). Animation is recorded, not played.
+//
+// The top screen's view takes the area below the bar, or reaches under the bar when its
+// `edgesForExtendedLayout` holds the top edge and the bar is translucent (or the screen
+// extends under opaque bars too); a hidden bar leaves it the whole view. The layout is made
+// again whenever the view's size changes, the bar is hidden or shown, and the top changes.
 class NavigationController : public ViewController {
  public:
   NavigationController();
@@ -30,9 +36,11 @@ class NavigationController : public ViewController {
 
   std::string className() const override { return "NavigationController"; }
 
-  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
+  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return childViewControllers(); }
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
-  std::shared_ptr<ViewController> topViewController() const { return stack_.empty() ? nullptr : stack_.back(); }
+  std::shared_ptr<ViewController> topViewController() const {
+    return viewControllers().empty() ? nullptr : viewControllers().back();
+  }
   // The top controller, or what it presents.
   std::shared_ptr<ViewController> visibleViewController() const;
 
@@ -54,6 +62,7 @@ class NavigationController : public ViewController {
   void setDelegate(std::weak_ptr<NavigationControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
   void loadView() override;
+  void viewWillLayoutSubviews() override;
 
  protected:
   std::vector<std::shared_ptr<ViewController>> visibleChildren() const override;
@@ -62,11 +71,12 @@ class NavigationController : public ViewController {
   // Shows `newTop` in place of `oldTop` with the appearance calls in order.
   void transition(const std::shared_ptr<ViewController>& oldTop, const std::shared_ptr<ViewController>& newTop,
                   bool animated);
+  // Places the bar and the top screen's view: the one place where either gets its frame.
   void layout();
   void refreshBar();
-  Rect contentFrame() const;
+  // The frame `controller`'s view takes as the top screen.
+  Rect contentFrame(const ViewController& controller);
 
-  std::vector<std::shared_ptr<ViewController>> stack_;
   std::shared_ptr<NavigationBar> bar_;
   bool barHidden_ = false;
   bool lastAnimated_ = false;

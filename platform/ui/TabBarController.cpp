@@ -12,24 +12,26 @@ TabBarController::TabBarController() : tabBar_(std::make_shared<TabBar>()) {}
 void TabBarController::loadView() {
   auto container = std::make_shared<View>(Application::mainScreenBounds());
   setView(container);
-  const Rect whole = container->bounds();
-  tabBar_->setFrame(Rect(0, whole.size.height - TabBar::defaultHeight, whole.size.width, TabBar::defaultHeight));
   container->addSubview(tabBar_);
   std::weak_ptr<TabBarController> weakSelf = std::static_pointer_cast<TabBarController>(shared_from_this());
   tabBar_->setOnTap([weakSelf](std::size_t index) {
     if (auto self = weakSelf.lock()) self->tapTab(index);
   });
   refreshTabBar();
-  if (auto selected = selectedViewController()) {
-    auto selectedView = selected->view();
-    selectedView->setFrame(contentFrame());
-    container->insertSubviewBelow(selectedView, tabBar_);
-  }
+  if (auto selected = selectedViewController()) container->insertSubviewBelow(selected->view(), tabBar_);
+  layout();
 }
 
-Rect TabBarController::contentFrame() const {
-  const Rect whole = isViewLoaded() ? const_cast<TabBarController*>(this)->view()->bounds() : Application::mainScreenBounds();
-  return Rect(0, 0, whole.size.width, whole.size.height - TabBar::defaultHeight);
+void TabBarController::viewWillLayoutSubviews() { layout(); }
+
+void TabBarController::layout() {
+  if (!isViewLoaded()) return;
+  auto self = shared_from_this();  // a screen's layout may drop other owners
+  const Rect whole = view()->bounds();
+  tabBar_->setFrame(Rect(0, whole.size.height - TabBar::defaultHeight, whole.size.width, TabBar::defaultHeight));
+  if (auto selected = selectedViewController(); selected && selected->isViewLoaded()) {
+    selected->view()->setFrame(Rect(0, 0, whole.size.width, whole.size.height - TabBar::defaultHeight));
+  }
 }
 
 TabBarItem TabBarController::itemShownFor(const ViewController& controller) {
@@ -80,11 +82,8 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
     if (onScreen && newSelected) newSelected->beginAppearance(animated);
     if (isViewLoaded()) {
       if (oldSelected && oldSelected->isViewLoaded()) oldSelected->view()->removeFromSuperview();
-      if (newSelected) {
-        auto newView = newSelected->view();
-        newView->setFrame(contentFrame());
-        view()->insertSubviewBelow(newView, tabBar_);
-      }
+      if (newSelected) view()->insertSubviewBelow(newSelected->view(), tabBar_);
+      layout();
     }
     if (onScreen && oldSelected) oldSelected->endDisappearance(animated);
     if (onScreen && newSelected) newSelected->endAppearance(animated);
@@ -103,9 +102,8 @@ void TabBarController::select(std::size_t index) {
   selected_ = index;
   if (isViewLoaded()) {
     if (oldSelected && oldSelected->isViewLoaded()) oldSelected->view()->removeFromSuperview();
-    auto newView = newSelected->view();
-    newView->setFrame(contentFrame());
-    view()->insertSubviewBelow(newView, tabBar_);
+    view()->insertSubviewBelow(newSelected->view(), tabBar_);
+    layout();
   }
   tabBar_->setSelectedIndex(selected_);
   if (onScreen && oldSelected) oldSelected->endDisappearance(false);

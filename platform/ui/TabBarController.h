@@ -17,9 +17,10 @@ class TabBarControllerDelegate {
   virtual void didSelectViewController(TabBarController&, ViewController&) {}
 };
 
-// Screens side by side behind tabs; the selected one is shown above the tab bar. A change of
-// tab runs the old screen's will-disappear, the new one's will-appear, the swap, then the
-// old one's did-disappear and the new one's did-appear.
+// Screens side by side behind tabs; the selected one is shown above the tab bar, its view
+// filling the screen down to the bar, and placed again whenever the controller's view
+// changes size. A change of tab runs the old screen's will-disappear, the new one's
+// will-appear, the swap, then the old one's did-disappear and the new one's did-appear.
 class TabBarController : public ViewController {
  public:
   TabBarController();
@@ -49,13 +50,15 @@ class TabBarController : public ViewController {
   void setDelegate(std::weak_ptr<TabBarControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
   void loadView() override;
+  void viewWillLayoutSubviews() override;
 
  protected:
   std::vector<std::shared_ptr<ViewController>> visibleChildren() const override;
 
  private:
   void select(std::size_t index);
-  Rect contentFrame() const;
+  // Places the tab bar at the bottom and the selected screen's view above it.
+  void layout();
 
   std::vector<std::shared_ptr<ViewController>> controllers_;
   std::size_t selected_ = 0;

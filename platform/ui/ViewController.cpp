@@ -103,6 +103,24 @@ void ViewController::removeFromParentViewController() {
   parent_.reset();
 }
 
+void ViewController::setChildViewControllers(std::vector<std::shared_ptr<ViewController>> children) {
+  auto self = shared_from_this();
+  std::vector<std::shared_ptr<ViewController>> unique;
+  for (auto& child : children) {
+    if (child && child.get() != this && std::find(unique.begin(), unique.end(), child) == unique.end()) {
+      unique.push_back(std::move(child));
+    }
+  }
+  for (const auto& former : children_) {
+    if (std::find(unique.begin(), unique.end(), former) == unique.end()) former->parent_.reset();
+  }
+  for (const auto& child : unique) {
+    if (auto former = child->parentViewController(); former && former.get() != this) child->removeFromParentViewController();
+    child->parent_ = self;
+  }
+  children_ = std::move(unique);
+}
+
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
                                            std::function<void()> completion) {
   if (!controller || controller.get() == this) return;

@@ -130,6 +130,9 @@ class ViewController : public Responder {
   // The children whose views this container shows now, for passing appearance calls on.
   virtual std::vector<std::shared_ptr<ViewController>> visibleChildren() const { return {}; }
   void setParent(const std::shared_ptr<ViewController>& parent) { parent_ = parent; }
+  // Containers: `children` (each at most once) become the children, in that order; those
+  // left out leave, those new come from their former parents.
+  void setChildViewControllers(std::vector<std::shared_ptr<ViewController>> children);
 
  private:
   enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
