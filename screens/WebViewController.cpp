@@ -60,15 +60,19 @@ void WebViewController::viewDidLoad() {
 
   const platform::Float viewHeight = height(*root);
   myWebView_ = platform::WebView::make(platform::Rect(0, 0, 320, viewHeight - kTabBarHeight));
+  // The page keeps the bottom of the view free for the bar of the interface file, which
+  // stays at the bottom, whatever height the navigation controller gives the view.
+  myWebView_->setAutoresizingMask(platform::AutoresizingFlexibleWidth | platform::AutoresizingFlexibleHeight);
   myWebView_->setScalesPageToFit(true);
   myWebView_->setDelegate(std::static_pointer_cast<WebViewController>(shared_from_this()));
   root->addSubview(myWebView_);
-  // The bar of the interface file takes the bottom of the view, whatever its height now.
-  if (webviewTabView_) setTop(*webviewTabView_, viewHeight - kTabBarHeight);
 
   activityIndicatorView_ = std::make_shared<platform::ActivityIndicatorView>(
       platform::Rect(0, 0, 32, 32), platform::ActivityIndicatorViewStyle::Gray);
   activityIndicatorView_->setCenter(myWebView_->center());
+  activityIndicatorView_->setAutoresizingMask(
+      platform::AutoresizingFlexibleLeftMargin | platform::AutoresizingFlexibleRightMargin |
+      platform::AutoresizingFlexibleTopMargin | platform::AutoresizingFlexibleBottomMargin);
   root->addSubview(activityIndicatorView_);
 
   loadURLString();
