@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/FileUtile.h"
 #include "platform/foundation/SystemLog.h"
@@ -130,6 +133,75 @@ TEST_F(UncaughtExceptionHandlerDeathTest, AnUncaughtExceptionIsRecordedAndThePro
   const std::string both = crashLog();
   EXPECT_EQ(count(both, "SystemLog:"), 2u);
   EXPECT_LT(both.find("the balance went missing"), both.find("异常名称：int\n异常原因：(null)\n"));
+}
+
+// The records of a crash log, each ending with its blank and three line breaks.
+std::vector<std::string> recordsOf(const std::string& log) {
+  std::vector<std::string> records;
+  const std::string end = " \n\n\n";
+  std::size_t start = 0;
+  for (auto at = log.find(end); at != std::string::npos; at = log.find(end, start)) {
+    records.push_back(log.substr(start, at + end.size() - start));
+    start = at + end.size();
+  }
+  if (start < log.size()) records.push_back(log.substr(start));  // a torn last record
+  return records;
+}
+
+// How many threads of the death test's child are about to throw.
+std::atomic<int> throwing{0};
+
+// The crash-log handler on a record that takes a while, as one with a long log does: it
+// starts once both threads are throwing, so the other thread fails while the first record
+// is still being written, however late the machine lets that thread run.
+void slowCrashRecord(const Exception& exception) {
+  for (int wait = 0; throwing.load() < 2 && wait < 5000; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  uncaughtExceptionHandler(exception);
+}
+
+// Two threads that throw at the same moment. Both spin until both are there, so that
+// neither is still waking from a wait when the other throws.
+void failTwoThreadsAtOnce() {
+  setUncaughtExceptionHandler(&slowCrashRecord);
+  std::atomic<int> ready{0};
+  auto failing = [&ready](const char* reason) {
+    return [&ready, reason] {
+      ready.fetch_add(1);
+      while (ready.load() < 2) {
+      }
+      throwing.fetch_add(1);
+      throw std::runtime_error(reason);
+    };
+  };
+  std::thread first(failing("first thread failed"));
+  std::thread second(failing("second thread failed"));
+  first.join();
+  second.join();
+}
+
+// Two threads fail at the same moment: the second waits for the first record, and the
+// process ends with both records whole.
+TEST_F(UncaughtExceptionHandlerDeathTest, TwoThreadsFailingAtOnceLeaveTwoWholeRecords) {
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    std::filesystem::remove_all(crashLogPath());
+    EXPECT_EXIT(failTwoThreadsAtOnce(), testing::KilledBySignal(SIGABRT), "std::runtime_error");
+    const auto records = recordsOf(crashLog());
+    ASSERT_EQ(records.size(), 2u) << crashLog();
+    for (const auto& record : records) {
+      EXPECT_EQ(record.rfind("SystemLog:(\n", 0), 0u) << record;
+      EXPECT_EQ(count(record, "SystemLog:"), 1u) << record;
+      EXPECT_EQ(count(record, " \n CrashLog:异常名称：std::runtime_error\n异常原因："), 1u) << record;
+      EXPECT_NE(record.find("\n异常堆栈信息：(\n"), std::string::npos) << record;
+      EXPECT_EQ(record.substr(record.size() - 5), ") \n\n\n") << record;
+    }
+    const std::string log = crashLog();
+    EXPECT_EQ(count(log, "异常原因：first thread failed\n"), 1u);
+    EXPECT_EQ(count(log, "异常原因：second thread failed\n"), 1u);
+  }
 }
 
 TEST_F(UncaughtExceptionHandlerDeathTest, WithoutAHandlerNothingIsRecorded) {
