@@ -10,6 +10,9 @@ namespace {
 
 using Handler = void (WapsWallAdapter::*)(const platform::Notification&);
 
+// Logged when the client cannot connect, and the reason given for an opening it could not show.
+constexpr const char* connectFailedText = "连接失败";
+
 }  // namespace
 
 WapsWallAdapter::~WapsWallAdapter() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -38,7 +41,14 @@ void WapsWallAdapter::prepareWall() {
 
 void WapsWallAdapter::openWall() {
   platform::WapsOffers::showOffers(presentingController());
-  reportWallOpened();
+  if (platform::WapsOffers::isConnected()) {
+    reportWallOpened();
+  } else if (platform::WapsOffers::isConnecting()) {
+    // The client shows the wall once connected; the opening is reported then.
+    ++openingsWaiting_;
+  } else {
+    reportWallFailed(connectFailedText);
+  }
 }
 
 void WapsWallAdapter::queryWallPoints() {
@@ -46,9 +56,15 @@ void WapsWallAdapter::queryWallPoints() {
   platform::WapsOffers::fetchPoints();
 }
 
-void WapsWallAdapter::onConnectSuccess(const platform::Notification&) { platform::NSLog("连接成功"); }
+void WapsWallAdapter::onConnectSuccess(const platform::Notification&) {
+  platform::NSLog("连接成功");
+  for (; openingsWaiting_ > 0; --openingsWaiting_) reportWallOpened();
+}
 
-void WapsWallAdapter::onConnectFailed(const platform::Notification&) { platform::NSLog("连接失败"); }
+void WapsWallAdapter::onConnectFailed(const platform::Notification&) {
+  platform::NSLog(connectFailedText);
+  for (; openingsWaiting_ > 0; --openingsWaiting_) reportWallFailed(connectFailedText);
+}
 
 void WapsWallAdapter::onPointsArrived(const platform::Notification& notification) {
   if (ifReturnResult_) return;

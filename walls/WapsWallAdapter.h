@@ -8,6 +8,9 @@ namespace ombrix {
 // which the adapter observes from its preparation on; of the points notifications it
 // passes on only the first answer to its own query, and ignores the fetches the client
 // makes by itself.
+// An opening is reported when the wall shows: at once when the client is connected, when
+// the connection succeeds for an opening asked for while connecting, and as a failure
+// when there is no connection to show it on.
 class WapsWallAdapter : public platform::OfferWallAdapter {
  public:
   static int wallNetworkType() { return 258; }
@@ -29,6 +32,8 @@ class WapsWallAdapter : public platform::OfferWallAdapter {
 
  private:
   bool ifReturnResult_ = false;
+  // Openings asked for while the client was connecting, not reported yet.
+  int openingsWaiting_ = 0;
 };
 
 }  // namespace ombrix

@@ -11,6 +11,8 @@ class ViewController;
 // The Waps network's client: class operations, and five notifications on the default
 // notification centre (posted on the main run loop) instead of a delegate. After a
 // successful connect and after its wall closes, the client fetches the points by itself.
+// The connection completes on a later turn; offers asked for meanwhile are shown as soon
+// as it succeeds, and dropped when it fails (the connection-failed notification tells).
 class WapsOffers {
  public:
   static constexpr const char* connectSuccessNotification = "WapsConnectSuccessNotification";
@@ -31,6 +33,8 @@ class WapsOffers {
   static void fetchPoints();
 
   static bool isConnected();
+  // Between a connect and its outcome.
+  static bool isConnecting();
   static const std::optional<std::string>& appId();
   static const std::optional<std::string>& channelId();
   static const std::optional<std::string>& userId();

@@ -37,7 +37,10 @@ class NetworkClientsTest : public testing::Test {
     window->setRootViewController(root);
     window->makeKeyAndVisible();
   }
-  void TearDown() override { platform::Application::sharedApplication().reset(); }
+  void TearDown() override {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::Application::sharedApplication().reset();
+  }
 
   static void pump() { RunLoop::main().pump(); }
 
@@ -135,6 +138,39 @@ TEST_F(NetworkClientsTest, ClientsThatAreNotSetUpShowNothing) {
   pump();
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(dismissed, 1);
+}
+
+// Offers asked for before the connection completes are shown once it succeeds, over the
+// controller they were asked for, and dropped when it fails.
+TEST_F(NetworkClientsTest, WapsShowsOffersAskedForWhileConnectingOnceConnected) {
+  int succeeded = 0;
+  int failed = 0;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(this, platform::WapsOffers::connectSuccessNotification, nullptr,
+                     [&](const platform::Notification&) { ++succeeded; });
+  center.addObserver(this, platform::WapsOffers::connectFailedNotification, nullptr,
+                     [&](const platform::Notification&) { ++failed; });
+
+  platform::WapsOffers::connect("app", "Kestrin", "10086");
+  platform::WapsOffers::showOffers(root);
+  EXPECT_TRUE(platform::WapsOffers::isConnecting());
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  pump();
+  EXPECT_FALSE(platform::WapsOffers::isConnecting());
+  EXPECT_EQ(succeeded, 1);
+  ASSERT_NE(platform::WapsOffers::wallScreen(), nullptr);
+  EXPECT_EQ(root->presentedViewController(), platform::WapsOffers::wallScreen());
+  platform::WapsOffers::wallScreen()->close();
+  pump();
+
+  platform::WapsOffers::resetForTesting();
+  platform::WapsOffers::testControls().connectFails = true;
+  platform::WapsOffers::connect("app", "Kestrin", "10086");
+  platform::WapsOffers::showOffers(root);
+  pump();
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_EQ(platform::WapsOffers::wallScreen(), nullptr);
 }
 
 class RecordingDomobDelegate : public platform::DomobWallControllerDelegate {

@@ -12,6 +12,7 @@
 #include "platform/offerwall/OfferWallAdapterRegistry.h"
 #include "platform/offerwall/OfferWallClient.h"
 #include "platform/offerwall/OfferWallPointBook.h"
+#include "platform/offerwall/WapsOffers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NoticeOverlay.h"
 
@@ -23,6 +24,7 @@ using ombrix::WallConfigure;
 
 constexpr int DianRu = 268;
 constexpr int AppDriver = 264;
+constexpr int Waps = 258;
 
 class OXAdWallManagerTest : public WallsTest {
  protected:
@@ -285,6 +287,36 @@ TEST_F(OXAdWallManagerTest, OpeningResultsReachTheResultCallbackOnlyWhenSet) {
   EXPECT_TRUE(results[1].second);
   EXPECT_EQ(results[2].first, (Json{{"error", {{"domain", "OfferWallClient"}, {"code", 3}, {"description", "no adapter"}}}}));
   EXPECT_TRUE(results[2].second);
+}
+
+// The first tap of a session on the Waps mining area: the client prepares the adapter and
+// opens the wall in the same turn, while the network's client is still connecting.
+TEST_F(OXAdWallManagerTest, TheFirstTapOnTheWapsAreaShowsItsWall) {
+  for (const bool connectionFails : {false, true}) {
+    SCOPED_TRACE(connectionFails ? "the connection fails" : "the connection succeeds");
+    platform::WapsOffers::resetForTesting();
+    platform::OfferWallAdapterRegistry::shared().forgetAdaptersForTesting();
+    platform::WapsOffers::testControls().connectFails = connectionFails;
+    manager = std::make_shared<OXAdWallManager>();
+    std::vector<std::pair<std::optional<Json>, bool>> results;
+    useWalls({bundledWall(Waps)});
+    manager->initOfferWallResult(recorder(lists));
+    pump();
+    manager->setConfigureIndex(0);
+    manager->showAdWall(1, [&](const std::optional<Json>& result, bool failed) { results.emplace_back(result, failed); },
+                        nullptr);
+    pump();
+    ASSERT_EQ(results.size(), 1u);
+    if (connectionFails) {
+      EXPECT_EQ(presentedWall(), nullptr);
+      EXPECT_EQ(results[0], std::make_pair(std::optional<Json>(Json{{"error", "连接失败"}}), true));
+    } else {
+      ASSERT_NE(presentedWall(), nullptr);
+      EXPECT_EQ(presentedWall()->networkName(), "Waps");
+      EXPECT_EQ(results[0], std::make_pair(std::optional<Json>(), false));
+      presentedWall()->close();
+    }
+  }
 }
 
 TEST_F(OXAdWallManagerTest, AnEntryWithoutAdapterFailsThroughTheClient) {

@@ -59,6 +59,37 @@ TEST_F(WapsWallAdapterTest, AnOpeningIsReportedAtOnce) {
   EXPECT_TRUE(recorder->points.empty()) << "the client's own fetch after the closing is ignored";
 }
 
+// Prepared and opened in one turn, as the aggregation client does on the first tap: the
+// wall shows once the client has connected, and only then is the opening reported.
+TEST_F(WapsWallAdapterTest, AnOpeningWhileConnectingShowsTheWallOnceConnected) {
+  const auto wall = adapter();
+  wall->openWall();
+  EXPECT_EQ(presentedWall(), nullptr);
+  EXPECT_TRUE(recorder->opened.empty());
+  pump();
+  ASSERT_NE(presentedWall(), nullptr);
+  EXPECT_EQ(presentedWall()->networkName(), "Waps");
+  EXPECT_EQ(presentedWall()->userId(), "10086");
+  EXPECT_EQ(recorder->opened.size(), 1u);
+  EXPECT_TRUE(recorder->failed.empty());
+}
+
+TEST_F(WapsWallAdapterTest, WithoutAConnectionTheOpeningFails) {
+  WapsOffers::testControls().connectFails = true;
+  const auto wall = adapter();
+  wall->openWall();
+  pump();
+  EXPECT_EQ(presentedWall(), nullptr);
+  EXPECT_TRUE(recorder->opened.empty());
+  EXPECT_EQ(recorder->failed, std::vector<std::string>{"连接失败"});
+  // Later openings find no connection to show the wall on.
+  wall->openWall();
+  pump();
+  EXPECT_EQ(presentedWall(), nullptr);
+  EXPECT_TRUE(recorder->opened.empty());
+  EXPECT_EQ(recorder->failed, (std::vector<std::string>{"连接失败", "连接失败"}));
+}
+
 TEST_F(WapsWallAdapterTest, PointsNotificationsBeforeAQueryAreIgnored) {
   WapsOffers::testControls().points = 40;
   const auto wall = adapter();
