@@ -182,11 +182,18 @@ void Settings::setCurrent(Settings settings) {
 }
 
 std::string Settings::describeForLog() const {
+  const Settings builtIn = defaults();
+  // A secret is never shown; only whether it was configured. The built-in values are known
+  // to anyone who has the source, so an operator must see that they are still in use.
+  auto secretState = [](const std::string& value, const std::string& builtInValue) {
+    if (value.empty()) return "unset";
+    return value == builtInValue ? "the built-in default" : "set";
+  };
   std::ostringstream line;
   line << "server " << serverBaseUrl << ", price list " << priceListUrl << ", offer walls "
-       << effectiveOfferWallServiceUrl() << ", app key " << (appKey.empty() ? "unset" : "set")
-       << ", digest salt " << (digestSalt.empty() ? "unset" : "set") << ", system " << systemVersion
-       << ", screen 320x" << screenHeight;
+       << effectiveOfferWallServiceUrl() << ", app key " << secretState(appKey, builtIn.appKey) << ", digest salt "
+       << secretState(digestSalt, builtIn.digestSalt) << ", system " << systemVersion << ", screen 320x"
+       << screenHeight;
   return line.str();
 }
 

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/AppFolders.h"
 
@@ -67,12 +69,33 @@ TEST_F(SettingsTest, MalformedFileOrValueNamesTheKey) {
   EXPECT_THROW(Settings::load(std::nullopt), SettingsError);
 }
 
-TEST_F(SettingsTest, LogLineShowsSecretsOnlyAsSet) {
-  const Settings s = Settings::defaults();
-  const std::string line = s.describeForLog();
-  EXPECT_EQ(line.find(s.appKey), std::string::npos);
-  EXPECT_EQ(line.find(s.digestSalt), std::string::npos);
-  EXPECT_NE(line.find("app key set"), std::string::npos);
+// The log line tells whether each secret is configured or still the built-in default, and
+// never shows either.
+TEST_F(SettingsTest, LogLineShowsSecretsOnlyAsConfiguredOrBuiltIn) {
+  struct Case {
+    std::string appKey;
+    std::string digestSalt;
+    std::string appKeyState;
+    std::string saltState;
+  };
+  const Settings builtIn = Settings::defaults();
+  const std::vector<Case> cases = {
+      {builtIn.appKey, builtIn.digestSalt, "app key the built-in default,", "digest salt the built-in default,"},
+      {"0123456789abcdef0123456789abcdef", "Salt0123456789ab", "app key set,", "digest salt set,"},
+      {builtIn.appKey, "Salt0123456789ab", "app key the built-in default,", "digest salt set,"},
+      {"0123456789abcdef0123456789abcdef", builtIn.digestSalt, "app key set,", "digest salt the built-in default,"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.appKeyState + " " + c.saltState);
+    Settings s = builtIn;
+    s.appKey = c.appKey;
+    s.digestSalt = c.digestSalt;
+    const std::string line = s.describeForLog();
+    EXPECT_EQ(line.find(c.appKey), std::string::npos);
+    EXPECT_EQ(line.find(c.digestSalt), std::string::npos);
+    EXPECT_NE(line.find(c.appKeyState), std::string::npos) << line;
+    EXPECT_NE(line.find(c.saltState), std::string::npos) << line;
+  }
 }
 
 }  // namespace
