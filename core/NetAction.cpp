@@ -41,10 +41,11 @@ std::optional<std::string> bundleVersion() {
   return textForm(platform::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion"));
 }
 
-// An id or level as the server gave it: a text or a number, else none.
+// An id or level held as the server gave it: a text, a number or a boolean; a list or a
+// dictionary is no id, and null none.
 std::optional<Json> idValue(const Json& reply, const std::string& key) {
   auto field = replyField(reply, key);
-  if (field && (field->is_string() || field->is_number())) return field;
+  if (field && (field->is_string() || field->is_number() || field->is_boolean())) return field;
   return std::nullopt;
 }
 

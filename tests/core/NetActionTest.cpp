@@ -222,13 +222,21 @@ TEST_F(NetActionTest, InitKeepsAStoredTid) {
   EXPECT_EQ(lastRequestTo("init").field("tid"), "stored");
 }
 
-TEST_F(NetActionTest, InitTakesANumericTidAndSendsItBackAsText) {
-  replyJson("init", {{"status", 0}, {"tid", 77}});
-  run(kInit);
-  EXPECT_EQ(user().tid(), Json(77));
-  replyJson("history", {{"records", Json::array()}});
-  run(kHistory);
-  EXPECT_EQ(lastRequestTo("history").field("tid"), "77");
+TEST_F(NetActionTest, InitTakesATidThatIsNoTextAndSendsItBackAsText) {
+  const std::vector<std::pair<Json, std::string>> cases = {{77, "77"}, {true, "1"}, {false, "0"}};
+  for (const auto& [tid, sent] : cases) {
+    SCOPED_TRACE(tid.dump());
+    eraseStore();
+    UserInfo::resetSharedForTesting();
+    replyJson("init", {{"status", 0}, {"tid", tid}});
+    run(kInit);
+    EXPECT_EQ(user().tid(), tid);
+    UserInfo::resetSharedForTesting();  // as after a restart: only the store holds it
+    EXPECT_EQ(user().tid(), tid);
+    replyJson("history", {{"records", Json::array()}});
+    run(kHistory);
+    EXPECT_EQ(lastRequestTo("history").field("tid"), sent);
+  }
 }
 
 TEST_F(NetActionTest, InitWithoutUnameLeavesTheUserId) {
@@ -644,9 +652,14 @@ const Variant kVariants[] = {
     {"huge number", 1e300, 2147483647, "1e+300"},
     {"text", "7", 7, "7"},
     {"word", "abc", 0, "abc"},
+    {"true", true, 1, "1"},
+    {"false", false, 0, "0"},
     {"list", Json::array({7}), 0, std::nullopt},
     {"object", Json{{"a", 7}}, 0, std::nullopt},
 };
+
+// Ids and levels are held as the server gives them: texts, numbers and booleans.
+bool isHeldAsGiven(const Json& value) { return value.is_string() || value.is_number() || value.is_boolean(); }
 
 TEST_F(NetActionTest, InitWithAnyValueInEachKey) {
   for (const auto& v : kVariants) {
@@ -676,7 +689,7 @@ TEST_F(NetActionTest, InitWithAnyValueInEachKey) {
         EXPECT_EQ(user().userId(), v.text ? std::optional<Json>(*v.text) : std::nullopt);
       }
       if (key == "tid") {
-        EXPECT_EQ(user().tid(), v.value.is_string() || v.value.is_number() ? std::optional<Json>(v.value) : std::nullopt);
+        EXPECT_EQ(user().tid(), isHeldAsGiven(v.value) ? std::optional<Json>(v.value) : std::nullopt);
       }
       if (key == "ktRate") {
         EXPECT_EQ(user().ktRate(), v.integer);
@@ -733,8 +746,7 @@ TEST_F(NetActionTest, HistoryWithAnyValueInEachKey) {
         EXPECT_EQ(user().historyNotice(), v.text);
       }
       if (key == "level") {
-        const bool kept = v.value.is_string() || v.value.is_number();
-        EXPECT_EQ(user().level(), kept ? std::optional<Json>(v.value) : std::nullopt);
+        EXPECT_EQ(user().level(), isHeldAsGiven(v.value) ? std::optional<Json>(v.value) : std::nullopt);
       }
     }
   }
