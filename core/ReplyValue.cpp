@@ -27,7 +27,7 @@ std::optional<platform::Json> replyField(const platform::Json& reply, const std:
   return *found;
 }
 
-int leadingInteger(std::string_view text) {
+long long leadingLongLong(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && isLeadingSpace(text[i])) ++i;
   bool negative = false;
@@ -35,17 +35,21 @@ int leadingInteger(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  long long magnitude = 0;
-  bool saturated = false;
+  // The magnitude of the most negative value; past it the value is clamped, and the digits
+  // stop counting before 64 bits overflow.
+  constexpr unsigned long long limit = static_cast<unsigned long long>(LLONG_MAX) + 1;
+  unsigned long long magnitude = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (!saturated) {
-      magnitude = magnitude * 10 + (text[i] - '0');
-      // Past the 32-bit range the value is clamped; stop growing before 64 bits overflow.
-      if (magnitude > static_cast<long long>(INT_MAX) + 1) saturated = true;
-    }
+    const auto digit = static_cast<unsigned long long>(text[i] - '0');
+    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
   }
-  const long long value = negative ? -magnitude : magnitude;
-  if (saturated || value > INT_MAX) return negative ? INT_MIN : INT_MAX;
+  if (negative) return magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude);
+  return magnitude > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(magnitude);
+}
+
+int leadingInteger(std::string_view text) {
+  const long long value = leadingLongLong(text);
+  if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
 }

@@ -21,6 +21,8 @@ int integerValue(const platform::Json& reply, const std::string& key);
 int integerValue(const platform::Json& value);
 // The leading decimal integer of a text, clamped to the 32-bit range.
 int leadingInteger(std::string_view text);
+// The same, clamped to the 64-bit range.
+long long leadingLongLong(std::string_view text);
 
 // The text form of a field: a text unchanged, a number as its decimal text; none for an
 // absent field, null, a list or a dictionary.

@@ -145,11 +145,9 @@ void ConsumeAlarmView::clickBtn(CheckBoxButton& button) {
   }
   const auto& label = amountLabels_[static_cast<std::size_t>(tapped - boxes_.begin())];
   const int amount = label && label->text() ? leadingInteger(*label->text()) : 0;
-  // A cost beyond what a 32-bit count of diamonds can hold is shown at the limit, which no
-  // balance reaches, instead of wrapping round to some unrelated number.
-  const long long product = static_cast<long long>(exchangeRate_) * amount;
-  const long long cost = std::clamp<long long>(product, std::numeric_limits<std::int32_t>::min(),
-                                               std::numeric_limits<std::int32_t>::max());
+  // The product of two 32-bit values always fits in 64 bits: it is shown as it is, neither
+  // wrapped round to an unrelated number nor held at a limit some balance could reach.
+  const long long cost = static_cast<long long>(exchangeRate_) * amount;
   setCost(std::to_string(cost));
 }
 
@@ -187,10 +185,11 @@ void ConsumeAlarmView::clickConfirm(platform::Object&) {
     return;
   }
   const auto costText = consumeContentLabel_ ? consumeContentLabel_->text() : std::nullopt;
-  const long long cost = costText ? leadingInteger(*costText) : 0;
+  const long long cost = costText ? leadingLongLong(*costText) : 0;
   // No amount chosen gives 0; a negative cost (from a negative rate or amount) would ask the
-  // server to pay diamonds out, so it is refused the same way.
-  if (cost <= 0) {
+  // server to pay diamonds out, and one beyond the 32-bit range is more than any balance
+  // and more than the server can take: both are refused the same way.
+  if (cost <= 0 || cost > std::numeric_limits<std::int32_t>::max()) {
     TipView::showSoftTip(std::string(kNotEnoughTip));
     return;
   }

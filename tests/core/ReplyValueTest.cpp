@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace ombrix {
 namespace {
@@ -80,6 +82,29 @@ TEST(ReplyValueTest, LeadingInteger) {
   EXPECT_EQ(leadingInteger("007"), 7);
   EXPECT_EQ(leadingInteger(std::string(10000, '9')), INT_MAX);
   EXPECT_EQ(leadingInteger("-" + std::string(10000, '0') + "5"), -5);
+}
+
+TEST(ReplyValueTest, LeadingLongLong) {
+  struct Case {
+    std::string text;
+    long long value;
+  };
+  const std::vector<Case> cases = {
+      {"2147483647000", 2147483647000LL},
+      {" -2147483648000 diamonds", -2147483648000LL},
+      {"9223372036854775807", LLONG_MAX},
+      {"9223372036854775808", LLONG_MAX},
+      {"-9223372036854775808", LLONG_MIN},
+      {"-9223372036854775809", LLONG_MIN},
+      {std::string(10000, '9'), LLONG_MAX},
+      {"-" + std::string(10000, '9'), LLONG_MIN},
+      {"+12.9", 12},
+      {"暂无", 0},
+      {"", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(leadingLongLong(c.text), c.value) << c.text.substr(0, 40);
+  }
 }
 
 }  // namespace

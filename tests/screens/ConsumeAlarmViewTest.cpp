@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -179,8 +180,8 @@ TEST_F(ConsumeAlarmViewTest, TheCostReadsTheLeadingIntegerOfTheAmount) {
   const Case cases[] = {
       {"9.98", 100, "900"},          {"暂无", 100, "0"},
       {" 12元", 3, "36"},            {"-2", 5, "-10"},
-      {"2147483647", 1000, "2147483647"},  // beyond 32 bits: held at the limit
-      {"-2147483648", 1000, "-2147483648"},
+      {"2147483647", 1000, "2147483647000"},  // beyond 32 bits: shown as it is
+      {"-2147483648", 1000, "-2147483648000"},
   };
   for (const Case& c : cases) {
     user().setKtRate(c.rate);
@@ -251,18 +252,36 @@ TEST_F(ConsumeAlarmViewTest, ConfirmationIsRefusedWithASoftTipInOrder) {
   for (const Answer& answer : answers) EXPECT_TRUE(answer.cancelled);
 }
 
-TEST_F(ConsumeAlarmViewTest, ANegativeCostIsRefusedLikeNoAmount) {
-  user().setKtRate(-100);
-  user().setKtChargeList(TextList{"2"});
-  user().setRemainPoints(0);
-  auto dialog = open(0);
-  ASSERT_TRUE(dialog);
-  setAccount(*dialog, "kt-1");
-  dialog->exchangeContentFirstBtn()->clickBtn(*dialog->exchangeContentFirstBtn());
-  ASSERT_EQ(cost(*dialog), "-200");
-  dialog->clickConfirm(*dialog);
-  EXPECT_EQ(toast(), kNotEnough);
-  EXPECT_TRUE(alerts().empty());
+// A negative cost would ask the server to pay diamonds out, and one beyond the 32-bit range
+// is more than any balance: both are refused as no amount is, whatever the balance.
+TEST_F(ConsumeAlarmViewTest, NegativeCostsAndCostsBeyond32BitsAreRefusedLikeNoAmount) {
+  struct Case {
+    int rate;
+    const char* amount;
+    int remain;
+    const char* cost;
+  };
+  const Case cases[] = {
+      {-100, "2", 0, "-200"},
+      {1000, "2147483647", std::numeric_limits<int>::max(), "2147483647000"},
+      {2, "1073741824", std::numeric_limits<int>::max(), "2147483648"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cost);
+    user().setKtRate(c.rate);
+    user().setKtChargeList(TextList{c.amount});
+    user().setRemainPoints(c.remain);
+    auto dialog = open(0);
+    ASSERT_TRUE(dialog);
+    setAccount(*dialog, "kt-1");
+    dialog->exchangeContentFirstBtn()->clickBtn(*dialog->exchangeContentFirstBtn());
+    ASSERT_EQ(cost(*dialog), c.cost);
+    dialog->clickConfirm(*dialog);
+    EXPECT_EQ(toast(), kNotEnough);
+    EXPECT_TRUE(alerts().empty());
+    dialog->clickCancel(*dialog);
+    advance(2.5);
+  }
 }
 
 TEST_F(ConsumeAlarmViewTest, ABalanceEqualToTheCostAsksForConfirmation) {
