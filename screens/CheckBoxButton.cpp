@@ -19,8 +19,11 @@ void CheckBoxButton::initButton() {
   setCheckState(0);
   setImageForCheckState(backgroundImage(platform::ControlStateHighlighted), 1);
   setImageForCheckState(backgroundImage(platform::ControlStateNormal), 0);
-  // The sender is this button; the control keeps itself alive while its actions run.
-  addTarget(platform::ControlEventTouchUpInside, [](platform::Control& sender) {
+  // One tap action however often the button is set up, as a target and action registered
+  // twice count once. The sender is this button; the control keeps itself alive while its
+  // actions run.
+  if (tapAction_) return;
+  tapAction_ = addTarget(platform::ControlEventTouchUpInside, [](platform::Control& sender) {
     if (auto* button = dynamic_cast<CheckBoxButton*>(&sender)) button->clickBtn(sender);
   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -60,6 +61,7 @@ class CheckBoxButton : public platform::Button {
   std::weak_ptr<CheckBoxButtonDelegate> delegate_;
   platform::ImagePtr selectImage_;
   platform::ImagePtr unSelectImage_;
+  std::optional<ActionToken> tapAction_;
 };
 
 }  // namespace ombrix

@@ -186,6 +186,26 @@ TEST_F(CheckBoxButtonTest, MadeInCodeItIsSetUpAtOnce) {
   EXPECT_EQ(shown(*button), "box_on");
 }
 
+// Setting the button up again resets its state and images but adds no second tap action:
+// a tap still flips the state once and tells the delegate once.
+TEST_F(CheckBoxButtonTest, SetUpTwiceItStillFlipsOncePerTap) {
+  for (const bool madeFromAFile : {true, false}) {
+    SCOPED_TRACE(madeFromAFile ? "from a file" : "in code");
+    auto button = madeFromAFile ? fromFile() : CheckBoxButton::make(platform::Rect(0, 0, 30, 30));
+    ASSERT_TRUE(button);
+    auto recorder = std::make_shared<Recorder>();
+    button->setDelegate(recorder);
+    button->setCheckState(1);
+    button->initButton();
+    EXPECT_EQ(button->checkState(), 0);
+    EXPECT_EQ(button->actionCount(platform::ControlEventTouchUpInside), 1u);
+    tap(button);
+    EXPECT_EQ(button->checkState(), 1);
+    EXPECT_EQ(recorder->states, (std::vector<int>{1}));
+    window.reset();
+  }
+}
+
 TEST_F(CheckBoxButtonTest, TheDelegateOutletConnectsInAFile) {
   // A screen that is the file's owner and the button's delegate.
   class Screen : public platform::ViewController, public CheckBoxButtonDelegate {
