@@ -56,9 +56,8 @@ void loadTable(CountryTable& table) {
   const std::string& text = *read.bytes;
   if (!platform::isValidUtf8(text)) return;
 
-  // A table is only ever whole: a load that fails leaves no part of itself behind.
-  table.codes.clear();
-  table.names.clear();
+  // A table is only ever whole: the new one replaces the loaded one only once every line was
+  // taken, so a load that fails keeps answering from the table loaded before.
   std::vector<std::string> codes;
   std::vector<std::string> names;
   std::size_t start = 0;

@@ -674,6 +674,23 @@ TEST_F(CountryFactsTest, LoadedOnceForTheProcess) {
   EXPECT_EQ(SystemUtilities::getCountry("234"), "United Kingdom");
 }
 
+// Loading again replaces the table only with a whole new one: a file that has gone or
+// cannot be taken leaves the loaded table answering.
+TEST_F(CountryFactsTest, AFailedLoadAfterAGoodOneKeepsTheTable) {
+  write("460 China");
+  ASSERT_EQ(SystemUtilities::getCountry("460"), "China");
+  for (const char* broken : {"460 Elsewhere\n31", "234 United Kingdom\n", "460 Ch\xffna"}) {
+    SCOPED_TRACE(broken);
+    write(broken);
+    SystemUtilities::loadCodes();
+    EXPECT_EQ(SystemUtilities::getCountry("460"), "China");
+    EXPECT_EQ(SystemUtilities::getCountry("234"), std::nullopt);
+  }
+  fs::remove(folder_ / "country_codes.txt");
+  SystemUtilities::loadCodes();
+  EXPECT_EQ(SystemUtilities::getCountry("460"), "China");
+}
+
 TEST_F(CountryFactsTest, LinesAndTheirSlices) {
   struct Case {
     std::string file, code;
