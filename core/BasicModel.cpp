@@ -53,23 +53,23 @@ std::string BasicModel::description() const {
 }
 
 void BasicModel::encodeWithCoder(ModelCoder& coder) const {
-  // Every property, the base classes' included: an archive that left them out would lose
-  // them on the way back.
-  for (const ModelProperty* property : objectClass().allProperties()) {
-    coder.encodeObject(property->get(*this), property->name);
+  // The properties the class declares itself, as description lists them; a base class's
+  // values are not part of the archive.
+  for (const auto& property : objectClass().declaredProperties()) {
+    coder.encodeObject(property.get(*this), property.name);
   }
 }
 
 void BasicModel::initWithCoder(const ModelCoder& coder) {
-  for (const ModelProperty* property : objectClass().allProperties()) {
-    const ModelValue value = coder.decodeObjectForKey(property->name);
-    if (!value && property->scalar) {
-      platform::NSLog("BasicModel: " + objectClass().name() + "." + property->name +
+  for (const auto& property : objectClass().declaredProperties()) {
+    const ModelValue value = coder.decodeObjectForKey(property.name);
+    if (!value && property.scalar) {
+      platform::NSLog("BasicModel: " + objectClass().name() + "." + property.name +
                       " has no value in the archive and keeps its initial value");
       continue;
     }
-    if (!property->set(*this, value)) {
-      platform::NSLog("BasicModel: " + objectClass().name() + "." + property->name +
+    if (!property.set(*this, value)) {
+      platform::NSLog("BasicModel: " + objectClass().name() + "." + property.name +
                       " has a value of another kind in the archive and keeps its initial value");
     }
   }
@@ -77,10 +77,10 @@ void BasicModel::initWithCoder(const ModelCoder& coder) {
 
 std::shared_ptr<BasicModel> BasicModel::copyWithZone(const void*) const {
   auto copy = objectClass().makeInstance();
-  // Values are JSON values, each copied whole; the base classes' properties are copied too.
-  for (const ModelProperty* property : objectClass().allProperties()) {
-    const ModelValue value = property->get(*this);
-    property->set(*copy, value);
+  // Values are JSON values, each copied whole. Only the class's own properties are copied;
+  // a base class's keep the values of a plain instance.
+  for (const auto& property : objectClass().declaredProperties()) {
+    property.set(*copy, property.get(*this));
   }
   return copy;
 }

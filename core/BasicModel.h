@@ -40,13 +40,15 @@ class BasicModel {
   // "Class:" and one line "name:value" per property the class declares itself.
   std::string description() const;
 
-  // Every property's value under its name: the base classes' and the class's own.
+  // Archiving, restoring and copying cover the properties the class declares itself, as
+  // description does; those of its base classes are left out.
+  // Each property's value under its name.
   void encodeWithCoder(ModelCoder& coder) const;
-  // Sets every property from the value under its name. A number or flag without a usable
+  // Sets each property from the value under its name. A number or flag without a usable
   // value keeps the value the plain instance has, with a line in the log.
   void initWithCoder(const ModelCoder& coder);
-  // A new instance of the same class holding copies of every property's value. (The
-  // zone is the platform's memory zone; there is only one.)
+  // A new instance of the same class holding copies of the properties' values. (The zone
+  // is the platform's memory zone; there is only one.)
   std::shared_ptr<BasicModel> copyWithZone(const void* zone) const;
   std::shared_ptr<BasicModel> copy() const { return copyWithZone(nullptr); }
 

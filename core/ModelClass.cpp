@@ -22,13 +22,6 @@ Registry& registry() {
 ModelClass::ModelClass(std::string name, const ModelClass* base, Factory factory, std::vector<ModelProperty> declared)
     : name_(std::move(name)), base_(base), factory_(std::move(factory)), declared_(std::move(declared)) {}
 
-std::vector<const ModelProperty*> ModelClass::allProperties() const {
-  std::vector<const ModelProperty*> properties;
-  if (base_ != nullptr) properties = base_->allProperties();
-  for (const auto& property : declared_) properties.push_back(&property);
-  return properties;
-}
-
 const ModelProperty* ModelClass::findProperty(std::string_view name) const {
   for (const ModelClass* modelClass = this; modelClass != nullptr; modelClass = modelClass->base_) {
     for (const auto& property : modelClass->declared_) {

@@ -24,8 +24,6 @@ class ModelClass {
   const ModelClass* base() const { return base_; }
   // The properties this class declares itself, not those of its base classes.
   const std::vector<ModelProperty>& declaredProperties() const { return declared_; }
-  // Every property of an instance of this class: the base classes' first, then its own.
-  std::vector<const ModelProperty*> allProperties() const;
   // The property of that name, declared by this class or one of its base classes.
   const ModelProperty* findProperty(std::string_view name) const;
   // A new instance, plainly initialised.

@@ -273,7 +273,8 @@ TEST_F(BasicModelTest, CopyHoldsCopiesOfTheValues) {
   EXPECT_EQ(original->title, "Pen");
 }
 
-TEST_F(BasicModelTest, CopyOfAModelOfAModelKeepsTheBaseClassesValues) {
+// Copying covers the class's own properties: a base class's keep a plain instance's values.
+TEST_F(BasicModelTest, CopyOfAModelOfAModelCopiesItsOwnProperties) {
   Sale sale;
   sale.title = "Pen";
   sale.count = 4;
@@ -281,10 +282,10 @@ TEST_F(BasicModelTest, CopyOfAModelOfAModelKeepsTheBaseClassesValues) {
   sale.code = "SPRING";
   const auto copied = std::dynamic_pointer_cast<Sale>(sale.copy());
   ASSERT_TRUE(copied);
-  EXPECT_EQ(copied->title, "Pen");
-  EXPECT_EQ(copied->count, 4);
   EXPECT_EQ(copied->discount, 0.2);
   EXPECT_EQ(copied->code, "SPRING");
+  EXPECT_EQ(copied->title, std::nullopt);
+  EXPECT_EQ(copied->count, 1);
   EXPECT_EQ(BasicModel().copy()->objectClass().name(), "BasicModel");
 }
 
@@ -319,17 +320,24 @@ TEST_F(BasicModelTest, NoValueIsLeftOutAndNullIsKept) {
   EXPECT_EQ(loaded->tags, Json(nullptr));
 }
 
-TEST_F(BasicModelTest, ModelOfAModelKeepsTheBaseClassesValuesInItsArchive) {
+// The archive holds the class's own properties, as its description lists them; restored,
+// a base class's properties keep a plain instance's values.
+TEST_F(BasicModelTest, ModelOfAModelArchivesItsOwnProperties) {
   Sale sale;
   sale.title = "Pen";
   sale.price = 2;
   sale.discount = 0.5;
+  sale.code = "SPRING";
   sale.saveToFile(path("sale.model"));
+  const Json values = Json::parse(read("sale.model"))["root"]["values"];
+  EXPECT_EQ(values, (Json{{"discount", 0.5}, {"code", "SPRING"}}));
   const auto loaded = std::dynamic_pointer_cast<Sale>(BasicModel::loadFromFile(path("sale.model")));
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->title, "Pen");
-  EXPECT_EQ(loaded->price, 2);
   EXPECT_EQ(loaded->discount, 0.5);
+  EXPECT_EQ(loaded->code, "SPRING");
+  EXPECT_EQ(loaded->title, std::nullopt);
+  EXPECT_EQ(loaded->price, 0);
+  EXPECT_TRUE(newLines().empty()) << "no base-class value is looked for";
 }
 
 TEST_F(BasicModelTest, SavingReplacesTheFileWhole) {
