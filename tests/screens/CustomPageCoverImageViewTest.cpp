@@ -143,9 +143,17 @@ TEST_F(CustomPageCoverImageViewTest, ATapWhileTheRememberedPageLiesOutsideTheAdd
 
 TEST_F(CustomPageCoverImageViewTest, WithoutADelegateTapsDoNothing) {
   banner->setDataUrls(entries({{"i1", "c1"}}));
+  ASSERT_TRUE(tapBanner());
+  ASSERT_EQ(recorder->clicks.size(), 1u) << "a tap reaches the delegate while there is one";
   banner->setDelegate({});
   EXPECT_TRUE(tapBanner());
-  recorder.reset();  // nothing else hears it either
+  EXPECT_EQ(recorder->clicks.size(), 1u) << "the former delegate hears nothing more";
+  // A delegate that has gone is none either.
+  auto passing = std::make_shared<ClickRecorder>();
+  banner->setDelegate(passing);
+  passing.reset();
+  EXPECT_TRUE(tapBanner());
+  EXPECT_EQ(recorder->clicks.size(), 1u);
 }
 
 TEST_F(CustomPageCoverImageViewTest, ElementsThatAreNotOnePairDictionariesAreHandledSafely) {

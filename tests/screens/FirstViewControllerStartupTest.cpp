@@ -202,18 +202,24 @@ TEST_F(FirstViewControllerStartupTest, AmountListsAreSplitAtEveryCommaKeepingEmp
   }
 }
 
+// The status is read as an integer, whether it comes as a number or as a text of digits.
 TEST_F(FirstViewControllerStartupTest, ARefusalWithStatusFourShowsItsMessageAsToastAndAlert) {
-  server.reply("init", FakeReply::json(Json{{"status", 4}, {"message", "账号已冻结"}}));
-  activate(false);
-  EXPECT_TRUE(user().loginFail());
-  EXPECT_EQ(toast(), "账号已冻结");
-  ASSERT_EQ(alerts().size(), 1u);
-  EXPECT_EQ(alerts()[0]->title(), "温馨提示");
-  EXPECT_EQ(alerts()[0]->message(), "账号已冻结");
-  ASSERT_EQ(alerts()[0]->numberOfButtons(), 1);
-  EXPECT_EQ(alerts()[0]->buttonTitleAtIndex(0), "确定");
-  ASSERT_TRUE(driver.pressAlertButton(0));
-  EXPECT_TRUE(alerts().empty());
+  for (const Json& status : {Json(4), Json("4")}) {
+    SCOPED_TRACE(status.dump());
+    user().setLoginFail(false);
+    server.reply("init", FakeReply::json(Json{{"status", status}, {"message", "账号已冻结"}}));
+    activate(false);
+    EXPECT_TRUE(user().loginFail());
+    EXPECT_EQ(toast(), "账号已冻结");
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0]->title(), "温馨提示");
+    EXPECT_EQ(alerts()[0]->message(), "账号已冻结");
+    ASSERT_EQ(alerts()[0]->numberOfButtons(), 1);
+    EXPECT_EQ(alerts()[0]->buttonTitleAtIndex(0), "确定");
+    ASSERT_TRUE(driver.pressAlertButton(0));
+    EXPECT_TRUE(alerts().empty());
+    advance(2.5);
+  }
   EXPECT_TRUE(platform::Application::sharedApplication().openedURLs().empty());
   EXPECT_TRUE(server.requestsTo("/setInfo").empty());
   EXPECT_TRUE(server.requestsTo("/isUpdate").empty());
@@ -226,7 +232,7 @@ TEST_F(FirstViewControllerStartupTest, OtherFailuresShowTheInitFailedToast) {
   };
   const std::vector<Case> cases = {
       {"refused with status 1", FakeReply::json(Json{{"status", 1}, {"message", "参数错误"}})},
-      {"refused with status \"4x\" as text", FakeReply::json(Json{{"status", "5"}})},
+      {"refused with status \"5\" as text", FakeReply::json(Json{{"status", "5"}, {"message", "参数错误"}})},
       {"server error", FakeReply::text("oops", "text/plain", 500)},
       {"not json", FakeReply::text("<html>", "text/html")},
   };

@@ -491,19 +491,27 @@ TEST_F(SecondViewControllerTest, TappingARowDoesNothing) {
   EXPECT_FALSE(std::dynamic_pointer_cast<ConsumeAlarmView>(window->subviews().back()));
 }
 
+// The request in flight does not keep the tab alive; its reply still reaches the account
+// record, and nothing of the tab that went is touched or shown.
 TEST_F(SecondViewControllerTest, RepliesAfterTheTabWentAreHarmless) {
   server.reply("history", [] {
-    auto reply = testsupport::FakeReply::json(historyReply(Json::array({record("A")})));
+    auto reply = testsupport::FakeReply::json(historyReply(Json::array({record("A")}), 321, 654));
     reply.delay = std::chrono::milliseconds(100);
     return reply;
   }());
+  std::weak_ptr<SecondViewController> gone;
   {
     auto tab = std::make_shared<SecondViewController>();
+    gone = tab;
     tab->refreshUserPoints();
   }
-  waitForHistory();
-  settle();
-  SUCCEED();
+  EXPECT_TRUE(gone.expired());
+  ASSERT_TRUE(waitFor([] { return user().remainPoints() == 321; }));
+  EXPECT_EQ(user().totalPoints(), 654);
+  EXPECT_EQ(server.requestsTo("history").size(), 1u);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_FALSE(toast());
+  EXPECT_TRUE(alerts().empty());
 }
 
 TEST_F(SecondViewControllerTest, AnExchangeFromTheRowThroughTheDialogReachesTheServer) {
