@@ -440,6 +440,13 @@ AccountBook::Json AccountBook::credit(const FormFields& fields) {
   if (!account) return Json{{"status", 1}, {"message", "no such account"}};
   const auto points = diamonds(fields.get("points"));
   if (!points || *points < 1 || *points > 100000) return Json{{"status", 1}, {"message", "points must be 1 to 100000"}};
+  // The app holds the balance and the diamonds earned in all as signed 32-bit numbers: a
+  // credit that would take either past the largest of them is refused, not wrapped round.
+  if (account->view.totalPoints > largestBalance - *points || account->view.points > largestBalance - *points) {
+    return Json{{"status", 1},
+                {"message", "the credit would take the balance past " + std::to_string(largestBalance) +
+                                ", the largest the app can show"}};
+  }
   std::string offer = fields.get("offer").value_or("开采任务");
   if (!isCleanText(offer, 64) || offer.empty()) offer = "开采任务";
   account->view.points += *points;

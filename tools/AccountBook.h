@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,8 @@ class AccountBook {
   static constexpr auto codeLifetime = std::chrono::minutes(10);
   static constexpr auto codePause = std::chrono::seconds(60);
   static constexpr int codeTries = 5;
+  // The largest balance the app can show: it holds diamonds as signed 32-bit numbers.
+  static constexpr int largestBalance = std::numeric_limits<std::int32_t>::max();
   static constexpr std::size_t longestField = 256;
 
   explicit AccountBook(Config config);
@@ -78,7 +81,8 @@ class AccountBook {
   // for a number that is not 11 digits.
   Json priceList(const FormFields& fields);
   // An advertising network's callback crediting diamonds for an offer the user completed:
-  // `uname` or `tid`, `points` (1 to 100000), optional `offer` text.
+  // `uname` or `tid`, `points` (1 to 100000), optional `offer` text. A credit that would take
+  // the balance or the diamonds earned past `largestBalance` is refused.
   Json credit(const FormFields& fields);
 
   std::optional<AccountView> account(const std::string& tid) const;

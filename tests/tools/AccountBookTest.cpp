@@ -344,6 +344,31 @@ TEST_F(AccountBookTest, CreditFindsTheAccountByUserIdAndBoundsThePoints) {
   EXPECT_EQ(book.account(tid)->points, 1550);
 }
 
+// The app holds the balance as a signed 32-bit number: a credit that would pass its largest
+// value is refused with a reply that says so, and the account stays as it was.
+TEST_F(AccountBookTest, ACreditPastTheLargestBalanceTheAppCanShowIsRefused) {
+  AccountBook::Config nearTheTop = config();
+  nearTheTop.startingDiamonds = 2147401500;
+  AccountBook rich(nearTheTop);
+  rich.setLog([](const std::string&) {});
+  const std::string tid = rich.init(fields({}))["tid"];
+
+  Json reply = rich.credit(fields({{"tid", tid}, {"points", "100000"}}));
+  EXPECT_EQ(reply["status"], 1);
+  EXPECT_EQ(reply["message"], "the credit would take the balance past 2147483647, the largest the app can show");
+  EXPECT_EQ(rich.account(tid)->points, 2147401500);
+  EXPECT_EQ(rich.account(tid)->totalPoints, 2147401500);
+  EXPECT_EQ(rich.account(tid)->records.size(), 1u) << "a refused credit leaves no record";
+
+  reply = rich.credit(fields({{"tid", tid}, {"points", "82147"}}));
+  EXPECT_EQ(reply["status"], 0);
+  EXPECT_EQ(reply["points"], 2147483647);
+  EXPECT_EQ(reply["totalPoints"], 2147483647);
+  EXPECT_EQ(rich.credit(fields({{"tid", tid}, {"points", "1"}}))["status"], 1);
+  EXPECT_EQ(rich.account(tid)->points, 2147483647);
+  EXPECT_EQ(rich.history(fields({{"tid", tid}}))["points"], 2147483647);
+}
+
 TEST_F(AccountBookTest, TheSmsCodeGoesToTheLogByDefault) {
   AccountBook plain(config());
   std::vector<std::string> lines;
