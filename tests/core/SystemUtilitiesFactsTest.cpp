@@ -42,7 +42,7 @@ using platform::ProcessRecord;
 using testing::HasSubstr;
 
 // The app's own log lines, oldest first.
-std::vector<std::string> appLines() {
+std::vector<std::string> appLogLines() {
   std::vector<std::string> lines;
   for (const auto& entry : platform::SystemLog::query(std::string(platform::SystemLog::appSender))) {
     for (const auto& [key, value] : entry) {
@@ -55,9 +55,9 @@ std::vector<std::string> appLines() {
 // Counts the app's log lines from its making on.
 class LogWatch {
  public:
-  LogWatch() : before_(appLines().size()) {}
+  LogWatch() : before_(appLogLines().size()) {}
   std::vector<std::string> lines() const {
-    auto lines = appLines();
+    auto lines = appLogLines();
     lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(before_, lines.size())));
     return lines;
   }

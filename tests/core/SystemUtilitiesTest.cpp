@@ -183,7 +183,7 @@ TEST_F(IdentifierTest, AdvertisingAndVendorIdentifiers) {
 }
 
 // The app's own lines, oldest first.
-std::vector<std::string> appLines() {
+std::vector<std::string> appMessages() {
   std::vector<std::string> lines;
   for (const auto& entry : platform::SystemLog::query(std::string(platform::SystemLog::appSender))) {
     for (const auto& [key, value] : entry) {
@@ -195,7 +195,7 @@ std::vector<std::string> appLines() {
 
 // The app's lines written since `before` lines were there.
 std::vector<std::string> appLinesSince(std::size_t before) {
-  auto lines = appLines();
+  auto lines = appMessages();
   lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(before, lines.size())));
   return lines;
 }
@@ -212,7 +212,7 @@ TEST(AppLogTest, EntriesOfOneSender) {
   platform::SystemLog::log("LogSenderA", "first");
   platform::SystemLog::log("LogSenderB", "other");
   platform::SystemLog::log("LogSenderA", "second");
-  const std::size_t before = appLines().size();
+  const std::size_t before = appMessages().size();
 
   const auto entries = SystemUtilities::getAppLog("LogSenderA", false);
   ASSERT_EQ(entries.size(), 2u);
@@ -239,7 +239,7 @@ TEST(AppLogTest, EntriesOfOneSender) {
 TEST(AppLogTest, VerboseLogsEveryEntry) {
   platform::SystemLog::log("LogSenderV", "one");
   platform::SystemLog::log("LogSenderV", "two");
-  const std::size_t before = appLines().size();
+  const std::size_t before = appMessages().size();
   const auto entries = SystemUtilities::getAppLog("LogSenderV", true);
   ASSERT_EQ(entries.size(), 2u);
   const auto lines = appLinesSince(before);
@@ -250,7 +250,7 @@ TEST(AppLogTest, VerboseLogsEveryEntry) {
 }
 
 TEST(AppLogTest, NoMessageOfThatSender) {
-  const std::size_t before = appLines().size();
+  const std::size_t before = appMessages().size();
   EXPECT_TRUE(SystemUtilities::getAppLog("NobodyLogsThis", false).empty());
   EXPECT_EQ(appLinesSince(before),
             (std::vector<std::string>{"query log for the app NobodyLogsThis", "-->no log file found!"}));
@@ -259,7 +259,7 @@ TEST(AppLogTest, NoMessageOfThatSender) {
 TEST(AppLogTest, NoNameReadsEverySender) {
   platform::SystemLog::log("LogSenderAll1", "x");
   platform::SystemLog::log("LogSenderAll2", "y");
-  const std::size_t before = appLines().size();
+  const std::size_t before = appMessages().size();
   const auto all = platform::SystemLog::query(std::nullopt);
   const auto entries = SystemUtilities::getAppLog(std::nullopt, false);
   EXPECT_EQ(entries.size(), all.size());

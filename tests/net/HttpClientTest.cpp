@@ -15,7 +15,7 @@ using testsupport::FakeReply;
 using testsupport::FakeServer;
 using testsupport::RefusingPort;
 
-constexpr auto kWait = std::chrono::seconds(10);
+constexpr auto kReplyWait = std::chrono::seconds(10);
 
 // What one request delivered, and on which thread.
 struct Delivery {
@@ -47,7 +47,7 @@ struct Delivery {
 };
 
 bool waitFor(const Delivery& delivery) {
-  return RunLoop::main().runUntil([&] { return delivery.done(); }, kWait);
+  return RunLoop::main().runUntil([&] { return delivery.done(); }, kReplyWait);
 }
 
 HttpClient::Options quietOptions() {
@@ -377,11 +377,11 @@ TEST_F(HttpClientTest, RequestsRunConcurrently) {
   server.reply("fast", FakeReply::json({{"which", "fast"}}));
   std::vector<std::string> order;
   client.post("slow", {}, [&](const HttpReply&) { order.push_back("slow"); }, [&](const Error&) { order.push_back("slow failed"); });
-  ASSERT_TRUE(server.waitForRequestCount(1, kWait));
+  ASSERT_TRUE(server.waitForRequestCount(1, kReplyWait));
   for (int i = 0; i < 3; ++i) {
     client.post("fast", {}, [&](const HttpReply&) { order.push_back("fast"); }, [&](const Error&) { order.push_back("fast failed"); });
   }
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, kReplyWait));
   EXPECT_EQ(order, (std::vector<std::string>{"fast", "fast", "fast", "slow"}));
   EXPECT_EQ(client.pendingRequestCount(), 0u);
 }
@@ -393,7 +393,7 @@ TEST_F(HttpClientTest, ACancelledRequestCallsNothing) {
   Delivery delivery;
   const HttpTask task = client.post("slow", {}, delivery.success(), delivery.failure());
   EXPECT_TRUE(task.isPending());
-  ASSERT_TRUE(server.waitForRequestCount(1, kWait));
+  ASSERT_TRUE(server.waitForRequestCount(1, kReplyWait));
   task.cancel();
   EXPECT_FALSE(task.isPending());
   EXPECT_EQ(client.pendingRequestCount(), 0u);
@@ -410,7 +410,7 @@ TEST_F(HttpClientTest, CancellingAfterTheReplyArrivedButBeforeDeliveryCallsNothi
   server.reply("r", FakeReply::json({{"a", 1}}));
   Delivery delivery;
   const HttpTask task = client.post("r", {}, delivery.success(), delivery.failure());
-  ASSERT_TRUE(server.waitForRequestCount(1, kWait));
+  ASSERT_TRUE(server.waitForRequestCount(1, kReplyWait));
   // Let the worker finish without running the main loop, then cancel.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   task.cancel();
@@ -446,7 +446,7 @@ TEST_F(HttpClientTest, NothingIsDeliveredOnceTheClientIsGone) {
     HttpClient shortLived(server.baseUrl());
     shortLived.post("r", {}, finished.success(), finished.failure());
     task = shortLived.post("slow", {}, running.success(), running.failure());
-    ASSERT_TRUE(server.waitForRequestCount(2, kWait));
+    ASSERT_TRUE(server.waitForRequestCount(2, kReplyWait));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   task.cancel();  // a handle outliving its client is harmless
@@ -461,7 +461,7 @@ TEST_F(HttpClientTest, ACallbackMayDestroyItsClient) {
   auto owned = std::make_unique<HttpClient>(server.baseUrl(), quietOptions());
   bool called = false;
   owned->post("r", {}, [&](const HttpReply&) { called = true; owned.reset(); }, [&](const Error&) { owned.reset(); });
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return owned == nullptr; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return owned == nullptr; }, kReplyWait));
   EXPECT_TRUE(called);
 }
 
@@ -509,7 +509,7 @@ TEST_F(HttpClientTest, ManyRequestsAtOnce) {
   for (int i = 0; i < kRequests; ++i) {
     client.post("r", Json{{"i", i}}, [&](const HttpReply&) { ++successes; }, [&](const Error&) { ++failures; });
   }
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return successes + failures == kRequests; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return successes + failures == kRequests; }, kReplyWait));
   EXPECT_EQ(successes, kRequests);
   EXPECT_EQ(server.requestCount(), static_cast<std::size_t>(kRequests));
 }

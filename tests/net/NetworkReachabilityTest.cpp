@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 using Status = NetworkReachabilityStatus;
-constexpr auto kWait = std::chrono::seconds(10);
+constexpr auto kStatusWait = std::chrono::seconds(10);
 
 // A probe whose answer the test sets, counting its calls.
 struct ScriptedProbe {
@@ -44,7 +44,7 @@ TEST(NetworkReachabilityTest, UnknownUntilTheFirstReport) {
   reachability.setStatusChangeListener([&](Status s) { reports.push_back(s); });
   reachability.startMonitoring();
   EXPECT_EQ(reachability.status(), Status::unknown);  // reports arrive through the run loop
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !reports.empty(); }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !reports.empty(); }, kStatusWait));
   EXPECT_EQ(reachability.status(), Status::reachableViaWiFi);
   EXPECT_TRUE(reachability.isReachable());
   EXPECT_EQ(reports, std::vector<Status>{Status::reachableViaWiFi});
@@ -57,15 +57,15 @@ TEST(NetworkReachabilityTest, ChangesAreReportedOnce) {
   std::vector<Status> reports;
   reachability.setStatusChangeListener([&](Status s) { reports.push_back(s); });
   reachability.startMonitoring();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return probe.calls > 5; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return probe.calls > 5; }, kStatusWait));
   RunLoop::main().pump();
   EXPECT_EQ(reports, std::vector<Status>{Status::reachableViaWiFi});
 
   probe.set(Status::notReachable);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return reports.size() == 2; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return reports.size() == 2; }, kStatusWait));
   EXPECT_EQ(reachability.status(), Status::notReachable);
   probe.set(Status::reachableViaWWAN);
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return reports.size() == 3; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return reports.size() == 3; }, kStatusWait));
   EXPECT_EQ(reports.back(), Status::reachableViaWWAN);
   EXPECT_TRUE(reachability.isReachable());
 }
@@ -74,10 +74,10 @@ TEST(NetworkReachabilityTest, RecheckDoesNotWaitForThePeriod) {
   ScriptedProbe probe;
   NetworkReachability reachability("h", probe.probe(), std::chrono::hours(1));
   reachability.startMonitoring();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return reachability.status() == Status::reachableViaWiFi; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return reachability.status() == Status::reachableViaWiFi; }, kStatusWait));
   probe.set(Status::notReachable);
   reachability.recheck();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return reachability.status() == Status::notReachable; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return reachability.status() == Status::notReachable; }, kStatusWait));
   reachability.stopMonitoring();
   EXPECT_FALSE(reachability.isMonitoring());
   EXPECT_EQ(reachability.status(), Status::notReachable);
@@ -92,7 +92,7 @@ TEST(NetworkReachabilityTest, AForcedStateHoldsUntilCleared) {
   EXPECT_TRUE(reachability.isForced());
   EXPECT_EQ(reachability.status(), Status::notReachable);
   reachability.startMonitoring();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return probe.calls > 3; }, kWait));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return probe.calls > 3; }, kStatusWait));
   RunLoop::main().pump();
   EXPECT_EQ(reachability.status(), Status::notReachable);
   reachability.clearForcedStatus();
@@ -111,7 +111,7 @@ TEST(NetworkReachabilityTest, NoReportAfterDestruction) {
     NetworkReachability reachability("h", probe.probe(), std::chrono::milliseconds(1));
     reachability.setStatusChangeListener([&](Status) { ++reports; });
     reachability.startMonitoring();
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return probe.calls > 2; }, kWait));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return probe.calls > 2; }, kStatusWait));
     RunLoop::main().pump();
   }
   const int before = reports;
@@ -132,7 +132,7 @@ TEST(NetworkReachabilityTest, AnHttpClientWatchesItsBaseHost) {
   EXPECT_TRUE(client.reachability().isMonitoring());
   EXPECT_EQ(client.reachability().host(), "127.0.0.1");
   ASSERT_TRUE(RunLoop::main().runUntil(
-      [&] { return client.networkReachabilityStatus() == Status::reachableViaWiFi; }, kWait));
+      [&] { return client.networkReachabilityStatus() == Status::reachableViaWiFi; }, kStatusWait));
 }
 
 TEST(NetworkReachabilityTest, HostOfUrl) {

@@ -247,23 +247,23 @@ TEST_P(ShellNumberRangeTest, IsRefusedBeforeAnyUse) {
   EXPECT_EQ(tabs->selectedIndex(), 0u) << output;
 }
 
-const std::string fortyEightDigits = "1" + std::string(47, '0');
+const std::string oneAndFortySevenZeros = "1" + std::string(47, '0');
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ShellNumberRangeTest,
     testing::Values(OutOfRangeCase{"drag 0 -12013850831420", "DY must be from -100000 to 100000"},
                     OutOfRangeCase{"swipe -12013850831420 0", "DX must be from -100000 to 100000"},
-                    OutOfRangeCase{"drag list 0 " + fortyEightDigits, "DY must be from -100000 to 100000"},
+                    OutOfRangeCase{"drag list 0 " + oneAndFortySevenZeros, "DY must be from -100000 to 100000"},
                     OutOfRangeCase{"drag list 0 1" + std::string(400, '0'), "DY must be from -100000 to 100000"},
-                    OutOfRangeCase{"tap " + fortyEightDigits + " 10", "X must be from -100000 to 100000"},
-                    OutOfRangeCase{"tap 10 -" + fortyEightDigits, "Y must be from -100000 to 100000"},
+                    OutOfRangeCase{"tap " + oneAndFortySevenZeros + " 10", "X must be from -100000 to 100000"},
+                    OutOfRangeCase{"tap 10 -" + oneAndFortySevenZeros, "Y must be from -100000 to 100000"},
                     OutOfRangeCase{"pull list 10000.5", "POINTS must be from 0 to 10000"},
-                    OutOfRangeCase{"pull list -" + fortyEightDigits, "POINTS must be from 0 to 10000"},
-                    OutOfRangeCase{"tab " + fortyEightDigits, "N must be from 0 to 1000000000"},
+                    OutOfRangeCase{"pull list -" + oneAndFortySevenZeros, "POINTS must be from 0 to 10000"},
+                    OutOfRangeCase{"tab " + oneAndFortySevenZeros, "N must be from 0 to 1000000000"},
                     OutOfRangeCase{"tab -1", "N must be from 0 to 1000000000"},
-                    OutOfRangeCase{"alert " + fortyEightDigits, "N must be from 0 to 1000000000"},
-                    OutOfRangeCase{"alert -" + fortyEightDigits, "N must be from 0 to 1000000000"},
-                    OutOfRangeCase{"wait " + fortyEightDigits, "SECONDS must be from 0 to 3600"},
+                    OutOfRangeCase{"alert " + oneAndFortySevenZeros, "N must be from 0 to 1000000000"},
+                    OutOfRangeCase{"alert -" + oneAndFortySevenZeros, "N must be from 0 to 1000000000"},
+                    OutOfRangeCase{"wait " + oneAndFortySevenZeros, "SECONDS must be from 0 to 3600"},
                     OutOfRangeCase{"wait -1", "SECONDS must be from 0 to 3600"}));
 
 TEST_F(ShellScriptTest, EveryCommandTheHelpListsIsKnown) {
