@@ -12,9 +12,9 @@
 namespace platform {
 namespace {
 
-constexpr unsigned fills = AutoresizingFlexibleWidth | AutoresizingFlexibleHeight;
-constexpr Float navigationBar = NavigationBar::defaultHeight;
-constexpr Float tabBar = TabBar::defaultHeight;
+constexpr unsigned fillsItsSuperview = AutoresizingFlexibleWidth | AutoresizingFlexibleHeight;
+constexpr Float navigationBarHeight = NavigationBar::defaultHeight;
+constexpr Float tabBarHeight = TabBar::defaultHeight;
 
 // A screen built as the app's are: a 460-point view whose list fills it below a 125-point
 // header, made 568 points tall on a tall screen, and under neither bar.
@@ -23,9 +23,9 @@ class ListScreen : public ViewController {
   std::string className() const override { return "ListScreen"; }
   void loadView() override {
     auto root = View::make(Rect(0, 0, 320, 460));
-    root->setAutoresizingMask(fills);
+    root->setAutoresizingMask(fillsItsSuperview);
     list = View::make(Rect(0, 125, 320, 335));
-    list->setAutoresizingMask(fills);
+    list->setAutoresizingMask(fillsItsSuperview);
     root->addSubview(list);
     setView(root);
   }
@@ -83,14 +83,17 @@ TEST_F(ContainerLayoutTest, EachTabsScreenFillsTheSpaceBetweenTheBarsOnEitherScr
     useScreenHeight(height);
     const Float h = static_cast<Float>(height);
     auto app = launch();
-    EXPECT_EQ(onScreen(app.tabs->tabBar()), Rect(0, h - tabBar, 320, tabBar));
-    EXPECT_EQ(onScreen(app.first->view()), Rect(0, navigationBar, 320, h - tabBar - navigationBar));
-    EXPECT_EQ(onScreen(app.first->list), Rect(0, navigationBar + 125, 320, h - tabBar - navigationBar - 125))
+    EXPECT_EQ(onScreen(app.tabs->tabBar()), Rect(0, h - tabBarHeight, 320, tabBarHeight));
+    EXPECT_EQ(onScreen(app.first->view()), Rect(0, navigationBarHeight, 320, h - tabBarHeight - navigationBarHeight));
+    EXPECT_EQ(onScreen(app.first->list),
+              Rect(0, navigationBarHeight + 125, 320, h - tabBarHeight - navigationBarHeight - 125))
         << "the list ends where the tab bar begins";
     app.tabs->setSelectedIndex(1);
-    EXPECT_EQ(onScreen(app.second->list), Rect(0, navigationBar + 125, 320, h - tabBar - navigationBar - 125));
+    EXPECT_EQ(onScreen(app.second->list),
+              Rect(0, navigationBarHeight + 125, 320, h - tabBarHeight - navigationBarHeight - 125));
     app.tabs->setSelectedIndex(0);
-    EXPECT_EQ(onScreen(app.first->list), Rect(0, navigationBar + 125, 320, h - tabBar - navigationBar - 125));
+    EXPECT_EQ(onScreen(app.first->list),
+              Rect(0, navigationBarHeight + 125, 320, h - tabBarHeight - navigationBarHeight - 125));
   }
 }
 
@@ -104,15 +107,16 @@ TEST_F(ContainerLayoutTest, APageOnTheOuterStackFillsTheSpaceBelowItsBarUntilItI
     app.outer->pushViewController(page, true);
     EXPECT_EQ(onScreen(page->view()), Rect(0, 0, 320, h)) << "the outer bar is still hidden";
     app.outer->setNavigationBarHidden(false, false);
-    EXPECT_EQ(onScreen(app.outer->navigationBar()), Rect(0, 0, 320, navigationBar));
-    EXPECT_EQ(onScreen(page->view()), Rect(0, navigationBar, 320, h - navigationBar));
-    EXPECT_EQ(onScreen(page->list), Rect(0, navigationBar + 125, 320, h - navigationBar - 125));
+    EXPECT_EQ(onScreen(app.outer->navigationBar()), Rect(0, 0, 320, navigationBarHeight));
+    EXPECT_EQ(onScreen(page->view()), Rect(0, navigationBarHeight, 320, h - navigationBarHeight));
+    EXPECT_EQ(onScreen(page->list), Rect(0, navigationBarHeight + 125, 320, h - navigationBarHeight - 125));
 
     app.outer->setNavigationBarHidden(true, false);
     app.outer->popViewController(true);
     EXPECT_EQ(onScreen(app.tabs->view()), Rect(0, 0, 320, h));
-    EXPECT_EQ(onScreen(app.tabs->tabBar()), Rect(0, h - tabBar, 320, tabBar));
-    EXPECT_EQ(onScreen(app.first->list), Rect(0, navigationBar + 125, 320, h - tabBar - navigationBar - 125));
+    EXPECT_EQ(onScreen(app.tabs->tabBar()), Rect(0, h - tabBarHeight, 320, tabBarHeight));
+    EXPECT_EQ(onScreen(app.first->list),
+              Rect(0, navigationBarHeight + 125, 320, h - tabBarHeight - navigationBarHeight - 125));
   }
 }
 
@@ -122,11 +126,13 @@ TEST_F(ContainerLayoutTest, ContainersLayOutAgainWhenTheirOwnViewChangesSize) {
   // The outer bar shown over the tabs shrinks the tab bar controller's view, and with it
   // everything it holds.
   app.outer->setNavigationBarHidden(false, false);
-  EXPECT_EQ(onScreen(app.tabs->view()), Rect(0, navigationBar, 320, 568 - navigationBar));
-  EXPECT_EQ(onScreen(app.tabs->tabBar()), Rect(0, 568 - tabBar, 320, tabBar));
-  EXPECT_EQ(onScreen(app.first->view()), Rect(0, 2 * navigationBar, 320, 568 - tabBar - 2 * navigationBar));
+  EXPECT_EQ(onScreen(app.tabs->view()), Rect(0, navigationBarHeight, 320, 568 - navigationBarHeight));
+  EXPECT_EQ(onScreen(app.tabs->tabBar()), Rect(0, 568 - tabBarHeight, 320, tabBarHeight));
+  EXPECT_EQ(onScreen(app.first->view()),
+            Rect(0, 2 * navigationBarHeight, 320, 568 - tabBarHeight - 2 * navigationBarHeight));
   app.outer->setNavigationBarHidden(true, false);
-  EXPECT_EQ(onScreen(app.first->list), Rect(0, navigationBar + 125, 320, 568 - tabBar - navigationBar - 125));
+  EXPECT_EQ(onScreen(app.first->list),
+            Rect(0, navigationBarHeight + 125, 320, 568 - tabBarHeight - navigationBarHeight - 125));
 }
 
 TEST_F(ContainerLayoutTest, APushedScreenAndTheRootAfterAPopTakeTheSpaceBelowTheBar) {
@@ -135,9 +141,11 @@ TEST_F(ContainerLayoutTest, APushedScreenAndTheRootAfterAPopTakeTheSpaceBelowThe
   auto inner = app.first->navigationController();
   auto pushed = std::make_shared<ListScreen>();
   inner->pushViewController(pushed, true);
-  EXPECT_EQ(onScreen(pushed->list), Rect(0, navigationBar + 125, 320, 480 - tabBar - navigationBar - 125));
+  EXPECT_EQ(onScreen(pushed->list),
+            Rect(0, navigationBarHeight + 125, 320, 480 - tabBarHeight - navigationBarHeight - 125));
   inner->popViewController(true);
-  EXPECT_EQ(onScreen(app.first->list), Rect(0, navigationBar + 125, 320, 480 - tabBar - navigationBar - 125));
+  EXPECT_EQ(onScreen(app.first->list),
+            Rect(0, navigationBarHeight + 125, 320, 480 - tabBarHeight - navigationBarHeight - 125));
 }
 
 TEST_F(ContainerLayoutTest, TheNavigationStackIsTheControllersChildren) {
