@@ -12,12 +12,9 @@ namespace ombrix {
 void registerWidgetClasses() {
   installCustomNavBarDrawing();
   auto& registry = platform::InterfaceRegistry::shared();
-  if (registry.hasClass("CheckBoxButton")) return;
 
   registry.registerClass<CheckBoxButton>("CheckBoxButton", "Button");
-  registry.registerOutlet<CheckBoxButton, CheckBoxButtonDelegate>(
-      "CheckBoxButton", "delegate",
-      [](CheckBoxButton& button, std::shared_ptr<CheckBoxButtonDelegate> delegate) { button.setDelegate(delegate); });
+  registry.registerOutlet("CheckBoxButton", "delegate", &CheckBoxButton::setDelegate);
 
   registry.registerClass<MaskView>("MaskView", "View");
   registry.registerClass<BasicCell>("BasicCell", "TableViewCell");

@@ -1,19 +1,25 @@
 #include "platform/ui/InterfaceRegistry.h"
 
 #include <set>
+#include <typeinfo>
 
 namespace platform {
 
 InterfaceRegistry& InterfaceRegistry::shared() {
-  static InterfaceRegistry registry = [] {
-    InterfaceRegistry made;
-    registerToolkitInterfaceClasses(made);
-    return made;
-  }();
+  static InterfaceRegistry registry;
+  // Callers racing to the first use wait until the toolkit's classes are in.
+  static const bool toolkitRegistered = (registerToolkitInterfaceClasses(registry), true);
+  (void)toolkitRegistered;
   return registry;
 }
 
 InterfaceRegistry::ClassEntry& InterfaceRegistry::entry(const std::string& name) {
+  {
+    // Every registration may change what a class takes.
+    std::lock_guard lock(membersMutex_);
+    members_.clear();
+    membersByType_.clear();
+  }
   auto [it, inserted] = classes_.try_emplace(name);
   if (inserted) order_.push_back(name);
   return it->second;
@@ -68,42 +74,71 @@ std::string InterfaceRegistry::registeredClassOf(const Object& object) const {
   return {};
 }
 
-template <typename Result>
-Result InterfaceRegistry::walk(const Object& object, const std::function<Result(const ClassEntry&)>& pick) const {
-  std::string name = registeredClassOf(object);
+InterfaceRegistry::Members InterfaceRegistry::collectMembers(const std::string& className) const {
+  Members members;
+  std::string name = className;
   std::set<std::string> seen;  // a cycle of base names must not loop forever
   while (!name.empty() && seen.insert(name).second) {
     auto it = classes_.find(name);
     if (it == classes_.end()) break;
-    if (auto found = pick(it->second)) return found;
-    name = it->second.superName;
+    const ClassEntry& e = it->second;
+    // The nearest registration stands: a name already taken by a subclass is kept.
+    for (const auto& [key, setter] : e.outlets) {
+      if (setter) members.outlets.emplace(key, &setter);
+    }
+    for (const auto& [key, handler] : e.actions) {
+      if (handler) members.actions.emplace(key, &handler);
+    }
+    for (const auto& [key, setter] : e.properties) {
+      if (setter) members.properties.emplace(key, &setter);
+    }
+    if (members.adopter == nullptr && e.adopter) members.adopter = &e.adopter;
+    name = e.superName;
   }
-  return Result{};
+  return members;
+}
+
+const InterfaceRegistry::Members* InterfaceRegistry::membersOf(const Object& object) const {
+  const std::type_info* type = &typeid(object);
+  {
+    std::lock_guard lock(membersMutex_);
+    if (auto known = membersByType_.find(type); known != membersByType_.end()) return known->second;
+  }
+  const std::string name = registeredClassOf(object);
+  std::lock_guard lock(membersMutex_);
+  const Members* members = nullptr;
+  if (!name.empty()) {
+    auto found = members_.find(name);
+    if (found == members_.end()) {
+      found = members_.emplace(name, std::make_unique<const Members>(collectMembers(name))).first;
+    }
+    members = found->second.get();
+  }
+  membersByType_.emplace(type, members);
+  return members;
 }
 
 InterfaceRegistry::OutletSetter InterfaceRegistry::findOutlet(const Object& owner, const std::string& outlet) const {
-  return walk<OutletSetter>(owner, [&](const ClassEntry& e) {
-    auto it = e.outlets.find(outlet);
-    return it == e.outlets.end() ? OutletSetter{} : it->second;
-  });
+  const Members* members = membersOf(owner);
+  const OutletSetter* setter = members ? members->outlet(outlet) : nullptr;
+  return setter ? *setter : OutletSetter{};
 }
 
 InterfaceRegistry::ActionHandler InterfaceRegistry::findAction(const Object& target, const std::string& action) const {
-  return walk<ActionHandler>(target, [&](const ClassEntry& e) {
-    auto it = e.actions.find(action);
-    return it == e.actions.end() ? ActionHandler{} : it->second;
-  });
+  const Members* members = membersOf(target);
+  const ActionHandler* handler = members ? members->action(action) : nullptr;
+  return handler ? *handler : ActionHandler{};
 }
 
 InterfaceRegistry::PropertySetter InterfaceRegistry::findProperty(const Object& object, const std::string& property) const {
-  return walk<PropertySetter>(object, [&](const ClassEntry& e) {
-    auto it = e.properties.find(property);
-    return it == e.properties.end() ? PropertySetter{} : it->second;
-  });
+  const Members* members = membersOf(object);
+  const PropertySetter* setter = members ? members->property(property) : nullptr;
+  return setter ? *setter : PropertySetter{};
 }
 
 InterfaceRegistry::ChildAdopter InterfaceRegistry::findChildAdopter(const Object& parent) const {
-  return walk<ChildAdopter>(parent, [](const ClassEntry& e) { return e.adopter; });
+  const Members* members = membersOf(parent);
+  return members && members->adopter ? *members->adopter : ChildAdopter{};
 }
 
 }  // namespace platform

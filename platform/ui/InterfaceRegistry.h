@@ -2,11 +2,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "platform/ui/InterfaceValues.h"
 #include "platform/ui/Object.h"
 
 namespace platform {
@@ -21,6 +25,10 @@ class View;
 // Lookups follow the base classes: an outlet, action or property registered for a class
 // serves its subclasses too. An object whose class name is not registered is looked up as
 // the most derived registered class it is an instance of.
+//
+// Registering a name again (a class, or an outlet, action or property of a class) replaces
+// what it was registered with: registering the same classes twice leaves the registry as
+// registering them once did, so a set of classes may be registered whenever it is needed.
 class InterfaceRegistry {
  public:
   // Makes an object from its description in the file (the factory may read it, as the
@@ -65,12 +73,21 @@ class InterfaceRegistry {
   void registerOutlet(const std::string& className, const std::string& outlet,
                       std::function<void(Owner&, std::shared_ptr<Value>)> setter) {
     registerOutlet(className, outlet, [setter](Object& owner, const std::shared_ptr<Object>& value) {
-      auto* typedOwner = dynamic_cast<Owner*>(&owner);
-      auto typedValue = std::dynamic_pointer_cast<Value>(value);
+      auto* typedOwner = objectCast<Owner>(owner);
+      auto typedValue = value ? std::shared_ptr<Value>(value, objectCast<Value>(*value)) : nullptr;
       if (typedOwner == nullptr || (value && !typedValue)) return false;
       setter(*typedOwner, std::move(typedValue));
       return true;
     });
+  }
+  // An outlet set through a member setter that takes a shared or a weak pointer:
+  // `registerOutlet("HistoryCell", "label1", &HistoryCell::setLabel1)`.
+  template <typename Owner, typename Pointer>
+  void registerOutlet(const std::string& className, const std::string& outlet, void (Owner::*set)(Pointer)) {
+    using Value = typename std::decay_t<Pointer>::element_type;
+    registerOutlet<Owner, Value>(className, outlet,
+                                 std::function<void(Owner&, std::shared_ptr<Value>)>(
+                                     [set](Owner& owner, std::shared_ptr<Value> value) { (owner.*set)(std::move(value)); }));
   }
 
   // Actions by their name in the file ("clickConsume:").
@@ -79,21 +96,103 @@ class InterfaceRegistry {
   void registerAction(const std::string& className, const std::string& action,
                       std::function<void(Target&, Object& sender)> handler) {
     registerAction(className, action, [handler](Object& target, Object& sender) {
-      if (auto* typed = dynamic_cast<Target*>(&target)) handler(*typed, sender);
+      if (auto* typed = objectCast<Target>(target)) handler(*typed, sender);
     });
   }
+  // An action handled by a member function, with the sender or without it:
+  // `registerAction("ConsumeCell", "clickConsume:", &ConsumeCell::clickConsume)`.
+  template <typename Target>
+  void registerAction(const std::string& className, const std::string& action, void (Target::*handle)(Object& sender)) {
+    registerAction<Target>(className, action, std::function<void(Target&, Object&)>([handle](Target& target, Object& sender) {
+                             (target.*handle)(sender);
+                           }));
+  }
+  template <typename Target>
+  void registerAction(const std::string& className, const std::string& action, void (Target::*handle)()) {
+    registerAction<Target>(className, action,
+                           std::function<void(Target&, Object&)>([handle](Target& target, Object&) { (target.*handle)(); }));
+  }
 
+  // Properties: `setter` answers false when the file's value is not one the property takes.
   void registerProperty(const std::string& className, const std::string& property, PropertySetter setter);
   template <typename T>
   void registerProperty(const std::string& className, const std::string& property,
                         std::function<bool(T&, const Json&)> setter) {
     registerProperty(className, property, [setter](Object& object, const Json& value) {
-      auto* typed = dynamic_cast<T*>(&object);
+      auto* typed = objectCast<T>(object);
       return typed != nullptr && setter(*typed, value);
     });
   }
+  // A property set through a member setter, its value read by `read` (a function from the
+  // file's value to an optional value, from interface_values) or by the reader of the
+  // setter's value type: `registerProperty("View", "hidden", &View::setHidden)`,
+  // `registerProperty("View", "alpha", &View::setAlpha, interface_values::numberIn(0, 1))`.
+  template <typename T, typename V>
+  void registerProperty(const std::string& className, const std::string& property, void (T::*set)(V)) {
+    registerProperty(className, property, set, &interface_values::DefaultReader<std::decay_t<V>>::read);
+  }
+  template <typename T, typename V, typename Read>
+  void registerProperty(const std::string& className, const std::string& property, void (T::*set)(V), Read read) {
+    registerProperty<T>(className, property, std::function<bool(T&, const Json&)>([set, read](T& object, const Json& value) {
+                          auto v = read(value);
+                          if (v) (object.*set)(std::move(*v));
+                          return v.has_value();
+                        }));
+  }
+  // A property whose value applies per control state (a setter taking the value and the
+  // state): a plain value for the normal state, or {"normal": …, "highlighted": …}.
+  template <typename T, typename V>
+  void registerProperty(const std::string& className, const std::string& property, void (T::*set)(V, unsigned)) {
+    registerProperty(className, property, set, &interface_values::DefaultReader<std::decay_t<V>>::read);
+  }
+  template <typename T, typename V, typename Read>
+  void registerProperty(const std::string& className, const std::string& property, void (T::*set)(V, unsigned),
+                        Read read) {
+    registerProperty<T>(className, property, std::function<bool(T&, const Json&)>([set, read](T& object, const Json& value) {
+                          auto states = interface_values::perState<std::decay_t<V>>(value, read);
+                          if (!states) return false;
+                          for (auto& [v, state] : *states) (object.*set)(std::move(v), state);
+                          return true;
+                        }));
+  }
+  // A property applied by a function of the object and the value read for it (for what no
+  // single setter does): `registerProperty<Button, Font>("Button", "font", [](Button& b, Font f) {…})`.
+  template <typename T, typename V>
+  void registerProperty(const std::string& className, const std::string& property, std::function<void(T&, V)> apply) {
+    registerProperty<T>(className, property, std::function<bool(T&, const Json&)>([apply](T& object, const Json& value) {
+                          auto v = interface_values::DefaultReader<std::decay_t<V>>::read(value);
+                          if (v) apply(object, std::move(*v));
+                          return v.has_value();
+                        }));
+  }
 
   void registerChildAdopter(const std::string& className, ChildAdopter adopter);
+
+  // What an object of one registered class takes: its class's outlets, actions and
+  // properties with those of its bases (the nearest registration standing), and its child
+  // adopter. Made on first use and kept until the next registration, so a loader asks its
+  // questions of a class's whole chain of bases once.
+  class Members {
+   public:
+    const OutletSetter* outlet(const std::string& name) const { return find(outlets, name); }
+    const ActionHandler* action(const std::string& name) const { return find(actions, name); }
+    const PropertySetter* property(const std::string& name) const { return find(properties, name); }
+    const ChildAdopter* adopter = nullptr;
+
+   private:
+    friend class InterfaceRegistry;
+    template <typename F>
+    static const F* find(const std::unordered_map<std::string, const F*>& from, const std::string& name) {
+      auto it = from.find(name);
+      return it == from.end() ? nullptr : it->second;
+    }
+    std::unordered_map<std::string, const OutletSetter*> outlets;
+    std::unordered_map<std::string, const ActionHandler*> actions;
+    std::unordered_map<std::string, const PropertySetter*> properties;
+  };
+  // The members of the object's registered class; null for an object of no registered class.
+  // Valid until the next registration.
+  const Members* membersOf(const Object& object) const;
 
   // Lookups for an object (following its class's bases); empty when none is registered.
   OutletSetter findOutlet(const Object& owner, const std::string& outlet) const;
@@ -114,13 +213,19 @@ class InterfaceRegistry {
     std::map<std::string, PropertySetter> properties;
     ChildAdopter adopter;
   };
-  // Walks from the object's class up its bases, stopping at the first `pick` that answers.
-  template <typename Result>
-  Result walk(const Object& object, const std::function<Result(const ClassEntry&)>& pick) const;
   ClassEntry& entry(const std::string& name);
+  Members collectMembers(const std::string& className) const;
 
-  std::map<std::string, ClassEntry> classes_;
+  // By name; entries stay where they are as others are added, so members may point into them.
+  std::unordered_map<std::string, ClassEntry> classes_;
   std::vector<std::string> order_;  // registration order, bases before subclasses
+  // Members by registered class name, made on first use, and by the type of the objects
+  // asked about (a class's name and its registered class do not change), keyed by the
+  // address of the type's description: a type described twice is merely looked up twice.
+  // Every registration clears both.
+  mutable std::mutex membersMutex_;
+  mutable std::map<std::string, std::unique_ptr<const Members>, std::less<>> members_;
+  mutable std::unordered_map<const std::type_info*, const Members*> membersByType_;
 };
 
 // Registers the toolkit's own classes (views, controls, controllers, items) in `registry`.

@@ -33,6 +33,11 @@ std::optional<std::optional<std::string>> text(const Json& value) {
   return std::nullopt;
 }
 
+std::optional<std::string> string(const Json& value) {
+  if (!value.is_string()) return std::nullopt;
+  return value.get<std::string>();
+}
+
 namespace {
 
 std::optional<int> hexDigit(char c) {
@@ -46,14 +51,18 @@ std::optional<int> hexDigit(char c) {
 
 std::optional<Color> color(const Json& value) {
   if (value.is_string()) {
-    const auto s = value.get<std::string>();
-    static const std::map<std::string, Color> named = {
+    const auto& s = value.get_ref<const std::string&>();
+    static const std::map<std::string, Color, std::less<>> named = {
         {"white", Color::white()},         {"black", Color::black()}, {"clear", Color::clear()},
         {"gray", Color::gray()},           {"lightGray", Color::lightGray()},
         {"darkGray", Color::darkGray()},   {"red", Color::redColor()}, {"blue", Color::blueColor()},
     };
-    if (auto it = named.find(s); it != named.end()) return it->second;
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
+    if (s.empty() || s[0] != '#') {
+      auto it = named.find(s);
+      if (it == named.end()) return std::nullopt;
+      return it->second;
+    }
+    if (s.size() != 7 && s.size() != 9) return std::nullopt;
     Float parts[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
       auto high = hexDigit(s[i + 1]);
@@ -73,6 +82,13 @@ std::optional<Color> color(const Json& value) {
     return Color{parts[0], parts[1], parts[2], parts[3]};
   }
   return std::nullopt;
+}
+
+std::optional<std::optional<Color>> optionalColor(const Json& value) {
+  if (value.is_null()) return std::optional<Color>{};
+  auto c = color(value);
+  if (!c) return std::nullopt;
+  return std::optional<Color>{*c};
 }
 
 std::optional<Font> font(const Json& value) {

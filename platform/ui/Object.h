@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 namespace platform {
 
@@ -24,5 +27,28 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual void didLoadFromInterface() {}
   virtual void awakeFromNib() {}
 };
+
+// `object` as a T, or null, as dynamic_cast answers. An interface file makes many objects
+// of a few classes, and a load asks each for its class's bases again and again: a type
+// found to be a T once is remembered (the last one per T), so that its other objects
+// are not walked up their bases one by one.
+template <typename T>
+T* objectCast(Object& object) {
+  if constexpr (std::is_base_of_v<Object, T>) {
+    const std::type_info* type = &typeid(object);
+    static std::atomic<const std::type_info*> lastFound{&typeid(T)};
+    if (type == &typeid(T) || type == lastFound.load(std::memory_order_relaxed)) return static_cast<T*>(&object);
+    T* found = dynamic_cast<T*>(&object);
+    if (found != nullptr) lastFound.store(type, std::memory_order_relaxed);
+    return found;
+  } else {
+    return dynamic_cast<T*>(&object);
+  }
+}
+
+template <typename T>
+const T* objectCast(const Object& object) {
+  return objectCast<T>(const_cast<Object&>(object));
+}
 
 }  // namespace platform
