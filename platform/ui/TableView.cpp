@@ -142,15 +142,14 @@ void TableView::tile() {
   auto delegate = tableDelegate();
 
   std::set<IndexPath> wanted;
-  for (int s = 0; s < numberOfSections(); ++s) {
+  const auto [firstSection, endSection] = sectionsWithin(visible.minY(), visible.maxY());
+  for (int s = firstSection; s < endSection; ++s) {
     const Section& section = sections_[static_cast<std::size_t>(s)];
-    if (section.bottom <= visible.minY() || section.top >= visible.maxY()) continue;
-    for (std::size_t r = 0; r < section.rowTops.size(); ++r) {
+    for (std::size_t r = rowAtOrBefore(section, visible.minY()); r < section.rowTops.size(); ++r) {
       const Float top = section.rowTops[r];
       const Float height = section.rowHeights[r];
-      if (height <= 0) continue;
-      if (top + height <= visible.minY()) continue;
       if (top >= visible.maxY()) break;
+      if (height <= 0 || top + height <= visible.minY()) continue;
       wanted.insert(IndexPath{s, static_cast<int>(r)});
     }
   }
@@ -196,20 +195,28 @@ void TableView::tile() {
     ++position;
   }
 
-  for (int s = 0; s < numberOfSections(); ++s) {
+  // Headers: those of the sections on screen; the others go.
+  const auto headerFrame = [&](int s) {
     const Section& section = sections_[static_cast<std::size_t>(s)];
-    const Rect frame(0, section.top, width, section.headerHeight);
-    const bool shown = section.headerHeight > 0 && frame.intersects(visible);
-    auto found = headerViews_.find(s);
-    if (!shown) {
-      if (found != headerViews_.end()) {
-        found->second->removeFromSuperview();
-        headerViews_.erase(found);
-      }
+    return Rect(0, section.top, width, section.headerHeight);
+  };
+  const auto headerShown = [&](int s) {
+    return s >= 0 && s < numberOfSections() && sections_[static_cast<std::size_t>(s)].headerHeight > 0 &&
+           headerFrame(s).intersects(visible);
+  };
+  for (auto it = headerViews_.begin(); it != headerViews_.end();) {
+    if (headerShown(it->first)) {
+      ++it;
       continue;
     }
+    it->second->removeFromSuperview();
+    it = headerViews_.erase(it);
+  }
+  for (int s = firstSection; s < endSection; ++s) {
+    if (!headerShown(s)) continue;
+    const Rect frame = headerFrame(s);
     std::shared_ptr<View> header;
-    if (found != headerViews_.end()) {
+    if (auto found = headerViews_.find(s); found != headerViews_.end()) {
       header = found->second;
     } else if (delegate) {
       header = delegate->viewForHeaderInSection(*this, s);
@@ -219,6 +226,21 @@ void TableView::tile() {
     header->setFrame(frame);
     if (header->superview().get() != this) addSubview(header);
   }
+}
+
+std::pair<int, int> TableView::sectionsWithin(Float top, Float bottom) const {
+  // Sections follow one another without gaps, so their bottoms only grow.
+  const auto first = std::partition_point(sections_.begin(), sections_.end(),
+                                          [top](const Section& section) { return section.bottom <= top; });
+  const auto end = std::partition_point(first, sections_.end(), [bottom](const Section& section) { return section.top < bottom; });
+  return {static_cast<int>(first - sections_.begin()), static_cast<int>(end - sections_.begin())};
+}
+
+std::size_t TableView::rowAtOrBefore(const Section& section, Float y) {
+  // Rows follow one another without gaps: the last row starting at or above `y` is the one
+  // holding it, when any does.
+  const auto after = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), y);
+  return after == section.rowTops.begin() ? 0 : static_cast<std::size_t>(after - section.rowTops.begin()) - 1;
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
@@ -284,16 +306,15 @@ Rect TableView::rectForHeaderInSection(int section) const {
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {
-  for (int s = 0; s < numberOfSections(); ++s) {
-    const Section& section = sections_[static_cast<std::size_t>(s)];
-    if (point.y < section.top || point.y >= section.bottom) continue;
-    for (std::size_t r = 0; r < section.rowTops.size(); ++r) {
-      if (point.y >= section.rowTops[r] && point.y < section.rowTops[r] + section.rowHeights[r]) {
-        return IndexPath{s, static_cast<int>(r)};
-      }
-    }
+  const int s = sectionsWithin(point.y, point.y).first;
+  if (s >= numberOfSections()) return std::nullopt;
+  const Section& section = sections_[static_cast<std::size_t>(s)];
+  if (point.y < section.top) return std::nullopt;
+  const std::size_t r = rowAtOrBefore(section, point.y);
+  if (r >= section.rowTops.size() || point.y < section.rowTops[r] || point.y >= section.rowTops[r] + section.rowHeights[r]) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return IndexPath{s, static_cast<int>(r)};
 }
 
 void TableView::selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool) {

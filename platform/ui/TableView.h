@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
@@ -116,6 +117,12 @@ class TableView : public ScrollView {
 
   void setNeedsLayout();
   void reloadNow();
+  // The sections from the first whose bottom lies below `top` to the last whose top lies
+  // above `bottom`, as [first, end).
+  std::pair<int, int> sectionsWithin(Float top, Float bottom) const;
+  // The row of the section holding `y`, or the one before it (the first row when `y` lies
+  // above them all).
+  static std::size_t rowAtOrBefore(const Section& section, Float y);
   void tile();
   void recycle(const std::shared_ptr<TableViewCell>& cell);
   Rect visibleRect() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@ class ListSource : public TableViewDataSource, public TableViewDelegate {
   std::vector<std::vector<std::string>> sections{{}};
   std::map<int, Float> headerHeights;
   Float rowHeight = 44;
+  std::map<IndexPath, Float> rowHeights;  // rows of another height than rowHeight
   int cellsMade = 0;
   int cellsAsked = 0;
   int headerViewsAsked = 0;
@@ -46,7 +48,10 @@ class ListSource : public TableViewDataSource, public TableViewDelegate {
         ->setText(sections[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)]);
     return cell;
   }
-  std::optional<Float> heightForRowAtIndexPath(TableView&, const IndexPath&) override { return rowHeight; }
+  std::optional<Float> heightForRowAtIndexPath(TableView&, const IndexPath& indexPath) override {
+    auto found = rowHeights.find(indexPath);
+    return found == rowHeights.end() ? rowHeight : found->second;
+  }
   std::optional<Float> heightForHeaderInSection(TableView&, int section) override {
     auto found = headerHeights.find(section);
     return found == headerHeights.end() ? std::optional<Float>(0) : found->second;
@@ -170,6 +175,45 @@ TEST_F(TableViewTest, ReloadIsDoneLazilyWithTheSameCells) {
   EXPECT_EQ(table->reusableCellCount(), 2u);
   EXPECT_EQ(table->contentSize().height, 3 * 44);
   (void)before;
+}
+
+TEST_F(TableViewTest, ALongListShowsAndFindsItsRowsAnywhere) {
+  // Rows of many heights, some of none, under a header, after a short first section.
+  source->sections = {rows(3), rows(10000)};
+  source->headerHeights = {{1, 25}};
+  for (int r = 0; r < 10000; ++r) source->rowHeights[IndexPath{1, r}] = r % 7 == 3 ? 0 : static_cast<Float>(20 + r % 5 * 10);
+  attach();
+  table->layoutIfNeeded();
+  const Float height = table->contentSize().height;
+  // What a walk over every row finds, to compare with.
+  const auto rowsWithin = [&](Float top, Float bottom) {
+    std::set<IndexPath> found;
+    for (int s = 0; s < 2; ++s) {
+      for (int r = 0; r < table->numberOfRowsInSection(s); ++r) {
+        const Rect rect = table->rectForRowAtIndexPath(IndexPath{s, r});
+        if (rect.size.height > 0 && rect.minY() < bottom && rect.maxY() > top) found.insert(IndexPath{s, r});
+      }
+    }
+    return found;
+  };
+
+  for (const Float offset : {Float{0}, Float{100}, Float{131}, height / 2, height - 260, height - 200}) {
+    table->setContentOffset(Point{0, offset});
+    const auto shown = table->indexPathsForVisibleRows();
+    EXPECT_EQ(std::set<IndexPath>(shown.begin(), shown.end()), rowsWithin(offset, offset + 200)) << "offset " << offset;
+    for (const Float y : {offset, offset + 0.5f, offset + 57, offset + 199}) {
+      const auto expected = rowsWithin(y, std::nextafter(y, y + 1));
+      const auto found = table->indexPathForRowAtPoint(Point{10, y});
+      if (expected.empty()) {
+        EXPECT_FALSE(found.has_value()) << "y " << y;
+      } else {
+        EXPECT_EQ(found, *expected.begin()) << "y " << y;
+      }
+    }
+  }
+  EXPECT_FALSE(table->indexPathForRowAtPoint(Point{10, 3 * 44 + 10}).has_value()) << "the header is no row";
+  EXPECT_FALSE(table->indexPathForRowAtPoint(Point{10, height}).has_value());
+  EXPECT_FALSE(table->indexPathForRowAtPoint(Point{10, -1}).has_value());
 }
 
 TEST_F(TableViewTest, SectionsHeadersAndHeights) {
