@@ -53,9 +53,17 @@ void TableView::reloadData() {
 }
 
 void TableView::setNeedsLayout() {
+  // However often the table is marked, one layout waits for the next turn. The posted task
+  // holds the ticket, so a run loop that drops its tasks lets the next mark post again.
+  if (!pendingLayout_.expired()) return;
+  auto ticket = std::make_shared<bool>(true);
+  pendingLayout_ = ticket;
   std::weak_ptr<View> weak = weak_from_this();
-  RunLoop::main().post([weak] {
-    if (auto view = std::static_pointer_cast<TableView>(weak.lock())) view->layoutIfNeeded();
+  RunLoop::main().post([weak, ticket] {
+    auto view = std::static_pointer_cast<TableView>(weak.lock());
+    if (!view) return;
+    view->pendingLayout_.reset();
+    view->layoutIfNeeded();
   });
 }
 

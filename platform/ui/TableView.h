@@ -38,7 +38,7 @@ class TableViewDelegate : public ScrollViewDelegate {
 // screen have cells: a row that scrolls off gives its cell to a reuse pool, from which
 // the data source takes cells for the rows that scroll on. `reloadData` marks the table;
 // the data source is asked again at the next layout (the next turn of the main run loop,
-// a scroll, a size change, or `layoutIfNeeded`).
+// a scroll, a size change, or `layoutIfNeeded`), once however often it was marked.
 class TableView : public ScrollView {
  public:
   static constexpr Float defaultRowHeight = 44;
@@ -137,7 +137,8 @@ class TableView : public ScrollView {
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
   std::optional<IndexPath> selected_;
   bool needsReload_ = true;
-  bool layoutPosted_ = false;
+  // Alive while a layout is posted for the next turn of the run loop.
+  std::weak_ptr<void> pendingLayout_;
   bool laying_ = false;
 };
 

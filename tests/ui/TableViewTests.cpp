@@ -23,13 +23,17 @@ class ListSource : public TableViewDataSource, public TableViewDelegate {
   std::map<int, Float> headerHeights;
   Float rowHeight = 44;
   std::map<IndexPath, Float> rowHeights;  // rows of another height than rowHeight
+  int loadsAsked = 0;
   int cellsMade = 0;
   int cellsAsked = 0;
   int headerViewsAsked = 0;
   std::vector<IndexPath> selections;
   bool returnNoCell = false;
 
-  int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(sections.size()); }
+  int numberOfSectionsInTableView(TableView&) override {
+    ++loadsAsked;
+    return static_cast<int>(sections.size());
+  }
   int numberOfRowsInSection(TableView&, int section) override {
     return static_cast<int>(sections[static_cast<std::size_t>(section)].size());
   }
@@ -175,6 +179,29 @@ TEST_F(TableViewTest, ReloadIsDoneLazilyWithTheSameCells) {
   EXPECT_EQ(table->reusableCellCount(), 2u);
   EXPECT_EQ(table->contentSize().height, 3 * 44);
   (void)before;
+}
+
+TEST_F(TableViewTest, ReloadsMarkedBeforeTheNextTurnAreOneReload) {
+  attach();
+  RunLoop::main().pump();
+  const int loads = source->loadsAsked;
+  for (int i = 0; i < 5; ++i) table->reloadData();
+  table->setRowHeight(30);
+  EXPECT_TRUE(table->needsReload());
+  EXPECT_EQ(source->loadsAsked, loads) << "marked only";
+  RunLoop::main().pump();
+  EXPECT_FALSE(table->needsReload());
+  EXPECT_EQ(source->loadsAsked, loads + 1);
+  RunLoop::main().pump();
+  EXPECT_EQ(source->loadsAsked, loads + 1);
+
+  // A run loop that dropped the posted layout does not leave the table waiting for it.
+  table->reloadData();
+  RunLoop::main().reset();
+  table->reloadData();
+  RunLoop::main().pump();
+  EXPECT_FALSE(table->needsReload());
+  EXPECT_EQ(source->loadsAsked, loads + 2);
 }
 
 TEST_F(TableViewTest, ALongListShowsAndFindsItsRowsAnywhere) {
