@@ -1,7 +1,6 @@
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/OutletDirectory.h"
 
-#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -11,6 +10,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/InterfacePlan.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -23,9 +23,17 @@ void warn(const std::string& source, const std::string& message) {
   SystemLog::log(logSender, source + ": " + message);
 }
 
+// A file's parsed text with the plan read from it (which points into the text).
+struct Document {
+  explicit Document(Json parsed)
+      : text(std::move(parsed)), plan(InterfacePlan::read(text, InterfaceLoader::maximumDepth)) {}
+  const Json text;
+  const InterfacePlan plan;
+};
+
 struct Cache {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<const Json>> documents;
+  std::map<std::string, std::shared_ptr<const Document>> documents;
 };
 
 Cache& cache() {
@@ -43,11 +51,23 @@ bool isPlainName(const std::string& name) {
   return name.find("..") == std::string::npos;
 }
 
-std::shared_ptr<const Json> readDocument(const std::filesystem::path& path, const std::string& name) {
-  {
-    std::lock_guard lock(cache().mutex);
-    if (auto it = cache().documents.find(path.string()); it != cache().documents.end()) return it->second;
-  }
+// The cache's key for the file `name` of the package in use: the package's folder and the
+// name, so that finding a cached text needs no path put together and no look at the disk.
+std::string cacheKey(const std::string& name) {
+  const std::string& folder = Bundle::mainBundle().resourcePath().native();
+  std::string key;
+  key.reserve(folder.size() + 1 + name.size());
+  key.append(folder).append(1, '\n').append(name);
+  return key;
+}
+
+std::shared_ptr<const Document> cachedDocument(const std::string& key) {
+  std::lock_guard lock(cache().mutex);
+  auto it = cache().documents.find(key);
+  return it == cache().documents.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Document> readDocument(const std::filesystem::path& path, const std::string& name) {
   const auto read = FileReader::read(path, InterfaceLoader::maximumFileBytes);
   if (!read) {
     warn(name, "the file is " + read.reason);
@@ -60,10 +80,7 @@ std::shared_ptr<const Json> readDocument(const std::filesystem::path& path, cons
     warn(name, "the file is " + problem);
     return nullptr;
   }
-  auto document = std::make_shared<const Json>(std::move(*parsed));
-  std::lock_guard lock(cache().mutex);
-  cache().documents[path.string()] = document;
-  return document;
+  return std::make_shared<const Document>(std::move(*parsed));
 }
 
 std::optional<unsigned> controlEventNamed(const std::string& name) {
@@ -86,62 +103,46 @@ std::optional<unsigned> controlEventNamed(const std::string& name) {
   return it->second;
 }
 
-std::optional<Rect> frameFrom(const Json& value) {
-  if (!value.is_array() || value.size() != 4) return std::nullopt;
-  Float parts[4];
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (!value[i].is_number()) return std::nullopt;
-    const double number = value[i].get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > 1e6) return std::nullopt;
-    parts[i] = static_cast<Float>(number);
-  }
-  if (parts[2] < 0 || parts[3] < 0) return std::nullopt;
-  return Rect(parts[0], parts[1], parts[2], parts[3]);
-}
-
-// One load: the objects made so far by id, and the connections to make once all exist.
+// One load: the objects made so far, by the slot of their id, and the connections to make
+// once all exist. It follows the file's plan, reporting each mistake where it stands.
 class Load {
  public:
-  Load(Object* owner, const InterfaceRegistry& registry, std::string source)
-      : owner_(owner), registry_(registry), source_(std::move(source)) {}
+  Load(Object* owner, const InterfaceRegistry& registry, std::string source, const InterfacePlan& plan)
+      : owner_(owner), registry_(registry), source_(std::move(source)), plan_(plan) {}
 
-  std::optional<std::vector<std::shared_ptr<Object>>> run(const Json& document) {
-    const Json* objects = nullptr;
-    const Json* ownerDescription = nullptr;
-    if (document.is_array()) {
-      objects = &document;
-    } else if (document.is_object()) {
-      auto it = document.find("objects");
-      if (it == document.end() || !it->is_array()) {
+  std::optional<std::vector<std::shared_ptr<Object>>> run() {
+    switch (plan_.shape) {
+      case InterfacePlan::Shape::objects:
+        break;
+      case InterfacePlan::Shape::noObjectList:
         warn(source_, "no list of objects");
         return std::nullopt;
-      }
-      objects = &*it;
-      if (auto o = document.find("owner"); o != document.end()) {
-        if (o->is_object()) ownerDescription = &*o;
-        else warn(source_, "\"owner\" is not an object; ignored");
-      }
-    } else {
-      warn(source_, "neither a list of objects nor an object");
-      return std::nullopt;
+      case InterfacePlan::Shape::notListOrObject:
+        warn(source_, "neither a list of objects nor an object");
+        return std::nullopt;
     }
+    if (plan_.ownerNotObject) warn(source_, "\"owner\" is not an object; ignored");
+    slots_.resize(static_cast<std::size_t>(plan_.slotCount));
+    made_.reserve(plan_.objectCount);
+    pending_.reserve(plan_.objectCount + 1);
 
     std::vector<std::shared_ptr<Object>> topLevel;
-    for (const auto& description : *objects) {
+    topLevel.reserve(plan_.objects.size());
+    for (const auto& planned : plan_.objects) {
       if (failed_) return std::nullopt;
-      if (auto object = make(description, 1)) topLevel.push_back(object);
+      if (auto object = make(planned)) topLevel.push_back(object);
     }
     if (failed_) return std::nullopt;
 
-    if (ownerDescription != nullptr) {
+    if (plan_.owner) {
       if (owner_ == nullptr) {
         warn(source_, "the file has owner connections but was loaded without an owner");
       } else {
-        pending_.push_back(Pending{owner_, ownerDescription});
+        pending_.push_back(Pending{owner_, registry_.membersOf(*owner_), &*plan_.owner});
       }
     }
-    for (const auto& pending : pending_) connectOutlets(*pending.object, *pending.description);
-    for (const auto& pending : pending_) connectActions(*pending.object, *pending.description);
+    for (const auto& pending : pending_) connectOutlets(*pending.object, pending.members, *pending.planned);
+    for (const auto& pending : pending_) connectActions(*pending.object, *pending.planned);
     for (const auto& object : made_) object->awakeFromNib();
     return topLevel;
   }
@@ -149,11 +150,12 @@ class Load {
  private:
   struct Pending {
     Object* object;
-    const Json* description;
+    const InterfaceRegistry::Members* members;  // of the object's class; null when it has none
+    const InterfacePlan::Object* planned;
   };
 
-  std::shared_ptr<Object> make(const Json& description, int depth) {
-    if (depth > InterfaceLoader::maximumDepth) {
+  std::shared_ptr<Object> make(const InterfacePlan::Object& planned) {
+    if (planned.depth > InterfaceLoader::maximumDepth) {
       warn(source_, "objects nested too deep");
       failed_ = true;
       return nullptr;
@@ -163,73 +165,68 @@ class Load {
       failed_ = true;
       return nullptr;
     }
-    if (!description.is_object()) {
+    if (planned.problems & InterfacePlan::notAnObject) {
       warn(source_, "an object description is not a JSON object; skipped");
       return nullptr;
     }
-    auto classIt = description.find("class");
-    if (classIt == description.end() || !classIt->is_string()) {
+    if (planned.problems & InterfacePlan::noClass) {
       warn(source_, "an object without a class name; skipped");
       return nullptr;
     }
-    const std::string className = classIt->get<std::string>();
-    auto object = registry_.make(className, description);
+    const std::string& className = *planned.className;
+    auto object = registry_.make(className, *planned.description);
     if (!object) {
       warn(source_, "unknown class \"" + className + "\"; object skipped");
       return nullptr;
     }
     made_.push_back(object);
 
-    if (auto id = description.find("id"); id != description.end()) {
-      if (!id->is_string() || id->get<std::string>() == "owner") {
-        warn(source_, "a bad id on a \"" + className + "\"; ignored");
-      } else if (!ids_.emplace(id->get<std::string>(), object).second) {
-        warn(source_, "the id \"" + id->get<std::string>() + "\" is used twice; the first stands");
-      }
+    if (planned.problems & InterfacePlan::badId) {
+      warn(source_, "a bad id on a \"" + className + "\"; ignored");
+    } else if (planned.idSlot >= 0) {
+      auto& slot = slots_[static_cast<std::size_t>(planned.idSlot)];
+      if (slot) warn(source_, "the id \"" + *planned.id + "\" is used twice; the first stands");
+      else slot = object;
     }
 
-    auto* view = dynamic_cast<View*>(object.get());
-    if (auto frame = description.find("frame"); frame != description.end()) {
-      auto rect = frameFrom(*frame);
-      if (!rect) warn(source_, "a bad frame on a \"" + className + "\"; ignored");
-      else if (view == nullptr) warn(source_, "a frame on a \"" + className + "\", which is not a view; ignored");
-      else view->setFrame(*rect);
+    // Everything the object's class takes, asked once for all its properties and outlets.
+    const InterfaceRegistry::Members* members = registry_.membersOf(*object);
+    auto* view = objectCast<View>(*object);
+    if (planned.problems & InterfacePlan::badFrame) {
+      warn(source_, "a bad frame on a \"" + className + "\"; ignored");
+    } else if (planned.frame) {
+      if (view == nullptr) warn(source_, "a frame on a \"" + className + "\", which is not a view; ignored");
+      else view->setFrame(*planned.frame);
     }
 
-    if (auto properties = description.find("properties"); properties != description.end()) {
-      if (!properties->is_object()) {
-        warn(source_, "the properties of a \"" + className + "\" are not an object; ignored");
-      } else {
-        for (const auto& [name, value] : properties->items()) {
-          if (name == "buttonType") continue;  // read when the object was made
-          auto setter = registry_.findProperty(*object, name);
-          if (!setter) warn(source_, "unknown property \"" + name + "\" of a \"" + className + "\"; ignored");
-          else if (!setter(*object, value)) warn(source_, "a bad value for \"" + name + "\" of a \"" + className + "\"; ignored");
-        }
-      }
+    if (planned.problems & InterfacePlan::propertiesNotObject) {
+      warn(source_, "the properties of a \"" + className + "\" are not an object; ignored");
+    }
+    for (const auto& [name, value] : planned.properties) {
+      const auto* setter = members ? members->property(*name) : nullptr;
+      if (setter == nullptr) warn(source_, "unknown property \"" + *name + "\" of a \"" + className + "\"; ignored");
+      else if (!(*setter)(*object, *value)) warn(source_, "a bad value for \"" + *name + "\" of a \"" + className + "\"; ignored");
     }
 
-    if (auto children = description.find("children"); children != description.end()) {
-      if (!children->is_array()) {
-        warn(source_, "the children of a \"" + className + "\" are not a list; ignored");
-      } else {
-        for (const auto& childDescription : *children) {
-          auto child = make(childDescription, depth + 1);
-          if (failed_) return nullptr;
-          if (!child) continue;
-          adopt(*object, child, className);
-        }
-      }
+    if (planned.problems & InterfacePlan::childrenNotList) {
+      warn(source_, "the children of a \"" + className + "\" are not a list; ignored");
+    }
+    for (const auto& plannedChild : planned.children) {
+      auto child = make(plannedChild);
+      if (failed_) return nullptr;
+      if (!child) continue;
+      adopt(*object, members, child, className);
     }
 
-    pending_.push_back(Pending{object.get(), &description});
+    pending_.push_back(Pending{object.get(), members, &planned});
     object->didLoadFromInterface();
     return object;
   }
 
-  void adopt(Object& parent, const std::shared_ptr<Object>& child, const std::string& parentClass) {
-    if (auto adopter = registry_.findChildAdopter(parent); adopter && adopter(parent, child)) return;
-    auto* parentView = dynamic_cast<View*>(&parent);
+  void adopt(Object& parent, const InterfaceRegistry::Members* members, const std::shared_ptr<Object>& child,
+             const std::string& parentClass) {
+    if (members && members->adopter && (*members->adopter)(parent, child)) return;
+    auto* parentView = objectCast<View>(parent);
     auto childView = std::dynamic_pointer_cast<View>(child);
     if (parentView != nullptr && childView) {
       parentView->addSubview(childView);
@@ -239,33 +236,36 @@ class Load {
     warn(source_, "a \"" + child->className() + "\" cannot be a child of a \"" + parentClass + "\"; it stands alone");
   }
 
-  std::shared_ptr<Object> resolve(const Json& reference) {
-    if (!reference.is_string()) return nullptr;
-    const auto id = reference.get<std::string>();
-    if (id == "owner") return owner_ ? owner_->weak_from_this().lock() : nullptr;
-    auto it = ids_.find(id);
-    return it == ids_.end() ? nullptr : it->second;
+  std::shared_ptr<Object> resolve(const InterfacePlan::Reference& reference) const {
+    switch (reference.kind) {
+      case InterfacePlan::Reference::Kind::owner:
+        return owner_ ? owner_->weak_from_this().lock() : nullptr;
+      case InterfacePlan::Reference::Kind::object:
+        return slots_[static_cast<std::size_t>(reference.slot)];
+      case InterfacePlan::Reference::Kind::none:
+        break;
+    }
+    return nullptr;
   }
 
-  void connectOutlets(Object& object, const Json& description) {
-    auto outlets = description.find("outlets");
-    if (outlets == description.end()) return;
-    if (!outlets->is_object()) {
+  void connectOutlets(Object& object, const InterfaceRegistry::Members* members, const InterfacePlan::Object& planned) {
+    if (planned.problems & InterfacePlan::outletsNotObject) {
       warn(source_, "the outlets of a \"" + object.className() + "\" are not an object; ignored");
       return;
     }
-    for (const auto& [name, reference] : outlets->items()) {
-      auto setter = registry_.findOutlet(object, name);
-      if (!setter) {
+    for (const auto& outlet : planned.outlets) {
+      const std::string& name = *outlet.name;
+      const auto* setter = members ? members->outlet(name) : nullptr;
+      if (setter == nullptr) {
         warn(source_, "unknown outlet \"" + name + "\" of a \"" + object.className() + "\"; ignored");
         continue;
       }
-      auto value = resolve(reference);
+      auto value = resolve(outlet.reference);
       if (!value) {
         warn(source_, "the outlet \"" + name + "\" names nothing that was made; left empty");
         continue;
       }
-      if (!setter(object, value)) {
+      if (!(*setter)(object, value)) {
         warn(source_, "the outlet \"" + name + "\" of a \"" + object.className() + "\" cannot take a \"" +
                           value->className() + "\"; left empty");
       } else if (auto owner = object.weak_from_this().lock()) {
@@ -275,20 +275,20 @@ class Load {
     }
   }
 
-  void connectActions(Object& object, const Json& description) {
-    auto actions = description.find("actions");
-    if (actions == description.end()) return;
-    if (!actions->is_array()) {
+  void connectActions(Object& object, const InterfacePlan::Object& planned) {
+    if (planned.actions == nullptr) return;
+    const Json& actions = *planned.actions;
+    if (!actions.is_array()) {
       warn(source_, "the actions of a \"" + object.className() + "\" are not a list; ignored");
       return;
     }
-    for (const auto& action : *actions) {
+    for (const auto& action : actions) {
       if (!action.is_object() || !action.contains("action") || !action["action"].is_string()) {
         warn(source_, "an action without a name on a \"" + object.className() + "\"; ignored");
         continue;
       }
       const std::string name = action["action"].get<std::string>();
-      auto target = resolve(action.value("target", Json("owner")));
+      auto target = resolve(plan_.referenceTo(action.value("target", Json("owner"))));
       if (!target) {
         warn(source_, "the action \"" + name + "\" has no target that was made (an owner must be shared); ignored");
         continue;
@@ -326,7 +326,8 @@ class Load {
   Object* owner_;
   const InterfaceRegistry& registry_;
   std::string source_;
-  std::map<std::string, std::shared_ptr<Object>> ids_;
+  const InterfacePlan& plan_;
+  std::vector<std::shared_ptr<Object>> slots_;  // by the slot of their id
   std::vector<std::shared_ptr<Object>> made_;
   std::vector<Pending> pending_;
   bool failed_ = false;
@@ -344,14 +345,26 @@ std::optional<std::filesystem::path> InterfaceLoader::pathFor(const std::string&
 
 std::optional<std::vector<std::shared_ptr<Object>>> InterfaceLoader::load(const std::string& name, Object* owner,
                                                                         const InterfaceRegistry& registry) {
-  auto path = pathFor(name);
-  if (!path) {
-    warn(name, isPlainName(name) ? "no such interface file" : "not a plain interface-file name");
+  if (!isPlainName(name)) {
+    warn(name, "not a plain interface-file name");
     return std::nullopt;
   }
-  auto document = readDocument(*path, name);
-  if (!document) return std::nullopt;
-  return loadDocument(*document, owner, registry, name);
+  // Every cell height loads its file: a text read once is found again by name alone.
+  const std::string key = cacheKey(name);
+  auto document = cachedDocument(key);
+  if (!document) {
+    auto path = pathFor(name);
+    if (!path) {
+      warn(name, "no such interface file");
+      return std::nullopt;
+    }
+    document = readDocument(*path, name);
+    if (!document) return std::nullopt;
+    std::lock_guard lock(cache().mutex);
+    cache().documents[key] = document;
+  }
+  Load load(owner, registry, name, document->plan);
+  return load.run();
 }
 
 std::shared_ptr<Object> InterfaceLoader::firstObject(const std::string& name, Object* owner) {
@@ -363,8 +376,9 @@ std::shared_ptr<Object> InterfaceLoader::firstObject(const std::string& name, Ob
 std::optional<std::vector<std::shared_ptr<Object>>> InterfaceLoader::loadDocument(const Json& document, Object* owner,
                                                                                 const InterfaceRegistry& registry,
                                                                                 const std::string& source) {
-  Load load(owner, registry, source);
-  return load.run(document);
+  const InterfacePlan plan = InterfacePlan::read(document, maximumDepth);
+  Load load(owner, registry, source, plan);
+  return load.run();
 }
 
 std::size_t InterfaceLoader::cachedFileCount() {

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Object.h"
@@ -12,6 +14,10 @@ namespace platform {
 // outlet path: "tableView" (that outlet of any owner), "ListScreen.tableView" (of an
 // owner whose class is named ListScreen), "ListScreen.header.titleLabel" (outlets of what
 // an outlet holds). Entries hold both ends weakly; entries whose ends are gone are dropped.
+//
+// Every interface-file load records its outlets here, so recording costs the same however
+// many objects are alive: owners are found by address, and entries whose owner is gone are
+// swept only when their number has doubled since the last sweep.
 class OutletDirectory {
  public:
   static OutletDirectory& shared();
@@ -24,16 +30,25 @@ class OutletDirectory {
   void clear();
 
  private:
-  struct Entry {
-    std::weak_ptr<Object> owner;
-    std::string ownerClass;
+  struct Outlet {
     std::string name;
     std::weak_ptr<Object> value;
+    std::uint64_t order = 0;  // when it was connected
   };
+  struct Owner {
+    std::weak_ptr<Object> owner;
+    std::string ownerClass;
+    std::vector<Outlet> outlets;
+  };
+  // Drops the entries whose ends are gone.
   void prune() const;
 
   mutable std::mutex mutex_;
-  mutable std::vector<Entry> entries_;
+  // By the owner's address; an entry whose owner is gone is stale, even when a new object
+  // now lives at the same address.
+  mutable std::unordered_map<const Object*, Owner> owners_;
+  mutable std::size_t pruneAtSize_ = 0;
+  std::uint64_t nextOrder_ = 0;
 };
 
 }  // namespace platform

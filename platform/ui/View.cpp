@@ -90,7 +90,7 @@ void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, s
 void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
   const auto keep = view;  // the view may lose its only owner while moving
-  const bool hadWindow = view->window() != nullptr;
+  const bool hadWindow = view->enclosingWindow() != nullptr;
   if (view->superview_ == this) {
     subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), view), subviews_.end());
   } else {
@@ -101,7 +101,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
   view->superview_ = this;
   didAddSubview(*view);
   view->didMoveToSuperview();
-  if (hadWindow || view->window()) view->notifyMovedToWindow();
+  if (hadWindow || view->enclosingWindow() != nullptr) view->notifyMovedToWindow();
 }
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
@@ -152,7 +152,7 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
 void View::removeFromSuperview() {
   if (superview_ == nullptr) return;
   auto self = weak_from_this().lock();  // the parent may have held the last reference
-  const bool hadWindow = window() != nullptr;
+  const bool hadWindow = enclosingWindow() != nullptr;
   detachFromParent();
   didMoveToSuperview();
   if (hadWindow) notifyMovedToWindow();
@@ -172,13 +172,16 @@ bool View::isDescendantOf(const View* ancestor) const {
   return false;
 }
 
-std::shared_ptr<Window> View::window() const {
+const Window* View::enclosingWindow() const {
   for (const View* view = this; view != nullptr; view = view->superview_) {
-    if (auto window = dynamic_cast<const Window*>(view)) {
-      return std::static_pointer_cast<Window>(window->weak_from_this().lock());
-    }
+    if (view->isWindow_) return static_cast<const Window*>(view);
   }
   return nullptr;
+}
+
+std::shared_ptr<Window> View::window() const {
+  const Window* window = enclosingWindow();
+  return window ? std::static_pointer_cast<Window>(window->weak_from_this().lock()) : nullptr;
 }
 
 bool View::isVisibleOnScreen() const {

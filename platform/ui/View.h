@@ -172,7 +172,10 @@ class View : public Responder {
 
  private:
   friend class ViewController;
+  friend class Window;
   void detachFromParent();
+  // The nearest window at or above this view, without taking a reference to it.
+  const Window* enclosingWindow() const;
   void notifyMovedToWindow();
   Point offsetInParent() const;
   // After the size of the bounds changed from `oldSize`: the children follow their masks,
@@ -197,6 +200,7 @@ class View : public Responder {
   std::unique_ptr<Layer> layer_;
   unsigned autoresizingMask_ = AutoresizingNone;
   bool autoresizesSubviews_ = true;
+  bool isWindow_ = false;  // set by Window: finding a view's window asks no casts
 };
 
 }  // namespace platform

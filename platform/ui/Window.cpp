@@ -8,7 +8,7 @@ namespace platform {
 
 Window::Window() : Window(Application::mainScreenBounds()) {}
 
-Window::Window(Rect frame) : View(frame) {}
+Window::Window(Rect frame) : View(frame) { isWindow_ = true; }
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (controller == rootViewController_) return;
