@@ -1,5 +1,9 @@
 #include "platform/ui/Image.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileReader.h"
 
@@ -97,6 +101,16 @@ std::shared_ptr<const Image> Image::fromData(const std::string& bytes, std::stri
 std::shared_ptr<const Image> Image::named(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return nullptr;
   const auto folder = Bundle::mainBundle().resourcePath() / "images";
+  // Images are immutable, so one found is kept and handed out again, as the phone's image
+  // cache does. Keyed by the folder too: the package may move. A name not found is looked
+  // for again at the next call.
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, std::string>, std::shared_ptr<const Image>> found;
+  auto key = std::make_pair(folder.string(), name);
+  {
+    std::lock_guard lock(mutex);
+    if (auto cached = found.find(key); cached != found.end()) return cached->second;
+  }
   struct Candidate {
     std::string file;
     double scale;
@@ -107,7 +121,8 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
     if (auto image = fromFile(folder / candidate.file, candidate.scale)) {
       auto named = std::make_shared<Image>(*image);
       named->name_ = name;
-      return named;
+      std::lock_guard lock(mutex);
+      return found.emplace(std::move(key), std::move(named)).first->second;
     }
   }
   return nullptr;

@@ -16,7 +16,8 @@ class Image {
  public:
   // The image "name" of the app package (resources/images/), trying "name.png", "name@2x.png"
   // (half its pixel size), "name.jpg" and "name.jpeg", and "name" as given when it carries
-  // its own extension. Absent when no such file exists or its header cannot be read.
+  // its own extension. Absent when no such file exists or its header cannot be read. An
+  // image once found is the same object at every later call: its file is read once.
   static std::shared_ptr<const Image> named(const std::string& name);
   // An image read from a file; absent when it is missing or not a PNG or JPEG.
   static std::shared_ptr<const Image> fromFile(const std::filesystem::path& path, double scale = 1);

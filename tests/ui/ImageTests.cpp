@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "tests/ui/FixtureBundle.h"
@@ -34,6 +37,31 @@ TEST_F(ImageTest, MissingOrOddNamesGiveNoImage) {
   for (const std::string name : {"no_such_image", "", "../images/check_on", "/etc/passwd"}) {
     EXPECT_FALSE(Image::named(name)) << name;
   }
+}
+
+TEST_F(ImageTest, ANamedImageIsReadOnceAndAMissingOneLookedForAgain) {
+  // A package of the test's own, whose files can come and go.
+  const auto package = AppFolders::tmp() / "image-package";
+  std::filesystem::create_directories(package / "images");
+  Bundle::mainBundle().setResourcePath(package);
+  const auto fixture = std::filesystem::path(OMBRIX_UI_FIXTURES) / "images" / "check_on.png";
+  std::filesystem::copy_file(fixture, package / "images" / "once.png");
+
+  auto first = Image::named("once");
+  ASSERT_TRUE(first);
+  std::filesystem::remove(package / "images" / "once.png");
+  EXPECT_EQ(Image::named("once"), first) << "the same image, without reading the file again";
+
+  EXPECT_FALSE(Image::named("later"));
+  std::filesystem::copy_file(fixture, package / "images" / "later.png");
+  auto later = Image::named("later");
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->size(), (Size{30, 20}));
+
+  // Another package is another set of images.
+  Bundle::mainBundle().setResourcePath(OMBRIX_UI_FIXTURES);
+  EXPECT_FALSE(Image::named("once"));
+  std::filesystem::remove_all(package);
 }
 
 TEST_F(ImageTest, HeadersAreCheckedBeforeTheyAreTrusted) {
