@@ -1,9 +1,13 @@
+// The SHA-256 primitive of the OpenSSL 1.1.1 interface: see appSpecificId.
+#define OPENSSL_API_COMPAT 0x10101000L
+
 #include "platform/device/SerialNumber.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/sha.h>
 
-#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
 
 #include "platform/foundation/FileReader.h"
 #include "platform/foundation/Hex.h"
@@ -26,18 +30,41 @@ std::optional<std::string> printableFirstLine(const std::filesystem::path& path)
   return line;
 }
 
+using Sha256Digest = std::array<unsigned char, SHA256_DIGEST_LENGTH>;
+
+// HMAC-SHA-256 (RFC 2104) of `message` under a key no longer than one SHA-256 block.
+// Built on the digest itself: the id is read at every launch, and OpenSSL's EVP interface
+// would load its providers for this one digest, a few milliseconds of the launch.
+Sha256Digest hmacSha256(std::string_view key, std::string_view message) {
+  std::array<unsigned char, SHA256_CBLOCK> inner{};
+  std::array<unsigned char, SHA256_CBLOCK> outer{};
+  for (std::size_t i = 0; i < key.size() && i < inner.size(); ++i) inner[i] = outer[i] = static_cast<unsigned char>(key[i]);
+  for (std::size_t i = 0; i < inner.size(); ++i) {
+    inner[i] ^= 0x36;
+    outer[i] ^= 0x5C;
+  }
+  SHA256_CTX context;
+  Sha256Digest innerDigest{};
+  SHA256_Init(&context);
+  SHA256_Update(&context, inner.data(), inner.size());
+  SHA256_Update(&context, message.data(), message.size());
+  SHA256_Final(innerDigest.data(), &context);
+  Sha256Digest digest{};
+  SHA256_Init(&context);
+  SHA256_Update(&context, outer.data(), outer.size());
+  SHA256_Update(&context, innerDigest.data(), innerDigest.size());
+  SHA256_Final(digest.data(), &context);
+  return digest;
+}
+
 // The machine id keyed with this app's own constant, as the machine-id convention asks of
 // programs that need a stable id: the same machine gives the same text, and the machine id
 // cannot be recovered from it.
 std::optional<std::string> appSpecificId(const std::string& machineId) {
-  static constexpr char kAppKey[] = "Ombrix serial number";
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (HMAC(EVP_sha256(), kAppKey, sizeof kAppKey - 1, reinterpret_cast<const unsigned char*>(machineId.data()),
-           machineId.size(), digest, &length) == nullptr) {
-    return std::nullopt;
-  }
-  return hexText(std::span(digest, std::min(length, 16u)), HexCase::upper);
+  static constexpr std::string_view kAppKey = "Ombrix serial number";
+  static_assert(kAppKey.size() <= SHA256_CBLOCK, "the key fits one block");
+  const Sha256Digest digest = hmacSha256(kAppKey, machineId);
+  return hexText(std::span(digest).first(16), HexCase::upper);
 }
 
 }  // namespace

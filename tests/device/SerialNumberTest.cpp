@@ -55,6 +55,13 @@ TEST_F(SerialNumberTest, MachineIdNeverLeavesAsItIs) {
   EXPECT_NE(SerialNumber::read(sources_), serial);
 }
 
+TEST_F(SerialNumberTest, TheIdMadeFromAMachineIdStaysTheSame) {
+  // HMAC-SHA-256 of the machine id under the app's key, its first 16 bytes: what the server
+  // has been sent from this machine so far.
+  write(sources_.machineId, "0123456789abcdef0123456789abcdef\n");
+  EXPECT_EQ(SerialNumber::read(sources_), "22F7BB7D29270D60F4D48CAA3E6524B5");
+}
+
 TEST_F(SerialNumberTest, NoneWhereTheMachineGivesNone) {
   EXPECT_FALSE(SerialNumber::read(sources_));
   write(sources_.productSerial, " \n");
