@@ -16,13 +16,13 @@
 namespace platform {
 namespace {
 
-class Listener {
+class GaugeListener {
  public:
-  virtual ~Listener() = default;
+  virtual ~GaugeListener() = default;
 };
 
 // A view whose setters and actions are registered by member pointer.
-class Gauge : public View, public Listener {
+class Gauge : public View, public GaugeListener {
  public:
   std::string className() const override { return "Gauge"; }
   void setLevel(Float level) { level_ = level; }
@@ -31,7 +31,7 @@ class Gauge : public View, public Listener {
   void setTint(std::optional<Color> tint) { tint_ = tint; }
   void setMark(std::string mark, unsigned state) { marks_.push_back(mark + "@" + std::to_string(state)); }
   void setNeedle(std::shared_ptr<Label> needle) { needle_ = std::move(needle); }
-  void setListener(std::weak_ptr<Listener> listener) { listener_ = std::move(listener); }
+  void setListener(std::weak_ptr<GaugeListener> listener) { listener_ = std::move(listener); }
   void reset(Object& sender) { resetBy_ = &sender; }
   void refresh() { ++refreshes_; }
 
@@ -41,7 +41,7 @@ class Gauge : public View, public Listener {
   std::optional<Color> tint_;
   std::vector<std::string> marks_;
   std::shared_ptr<Label> needle_;
-  std::weak_ptr<Listener> listener_;
+  std::weak_ptr<GaugeListener> listener_;
   Object* resetBy_ = nullptr;
   int refreshes_ = 0;
 };
@@ -105,7 +105,7 @@ TEST_F(InterfaceRegistryTest, OutletsAndActionsByMemberFunction) {
   EXPECT_EQ(gauge->needle_, needle);
   auto listener = std::make_shared<Gauge>();
   EXPECT_TRUE(registry.findOutlet(*gauge, "listener")(*gauge, listener));
-  EXPECT_EQ(gauge->listener_.lock().get(), static_cast<Listener*>(listener.get())) << "held weakly, as the setter takes it";
+  EXPECT_EQ(gauge->listener_.lock().get(), static_cast<GaugeListener*>(listener.get())) << "held weakly, as the setter takes it";
 
   auto sender = Button::make(ButtonType::Custom);
   registry.findAction(*gauge, "reset:")(*gauge, *sender);

@@ -13,9 +13,9 @@ namespace platform {
 namespace {
 
 // An owner with a class name of its own, for paths that start with it.
-class Screen : public View {
+class DirectoryOwner : public View {
  public:
-  std::string className() const override { return "Screen"; }
+  std::string className() const override { return "DirectoryOwner"; }
 };
 
 class OutletDirectoryTest : public testing::Test {
@@ -25,8 +25,8 @@ class OutletDirectoryTest : public testing::Test {
 };
 
 TEST_F(OutletDirectoryTest, PathsLeadThroughOutletsInTheOrderTheyWereConnected) {
-  auto first = std::make_shared<Screen>();
-  auto second = std::make_shared<Screen>();
+  auto first = std::make_shared<DirectoryOwner>();
+  auto second = std::make_shared<DirectoryOwner>();
   auto plain = View::make();
   auto header = View::make();
   auto firstTitle = Label::make();
@@ -39,16 +39,16 @@ TEST_F(OutletDirectoryTest, PathsLeadThroughOutletsInTheOrderTheyWereConnected) 
 
   using Objects = std::vector<std::shared_ptr<Object>>;
   EXPECT_EQ(directory.resolve("titleLabel"), (Objects{secondTitle, firstTitle, plainTitle}));
-  EXPECT_EQ(directory.resolve("Screen.titleLabel"), (Objects{secondTitle}));
-  EXPECT_EQ(directory.resolve("Screen.header.titleLabel"), (Objects{firstTitle}));
+  EXPECT_EQ(directory.resolve("DirectoryOwner.titleLabel"), (Objects{secondTitle}));
+  EXPECT_EQ(directory.resolve("DirectoryOwner.header.titleLabel"), (Objects{firstTitle}));
   EXPECT_EQ(directory.resolve("header.titleLabel"), (Objects{firstTitle}));
-  EXPECT_TRUE(directory.resolve("Screen.footer").empty());
-  EXPECT_TRUE(directory.resolve("Screen..titleLabel").empty());
+  EXPECT_TRUE(directory.resolve("DirectoryOwner.footer").empty());
+  EXPECT_TRUE(directory.resolve("DirectoryOwner..titleLabel").empty());
   EXPECT_TRUE(directory.resolve("").empty());
 }
 
 TEST_F(OutletDirectoryTest, ConnectingAnOutletAgainReplacesWhatItHeld) {
-  auto owner = std::make_shared<Screen>();
+  auto owner = std::make_shared<DirectoryOwner>();
   auto before = Label::make();
   auto after = Label::make();
   directory.record(owner, "titleLabel", before);
@@ -61,17 +61,17 @@ TEST_F(OutletDirectoryTest, ConnectingAnOutletAgainReplacesWhatItHeld) {
 }
 
 TEST_F(OutletDirectoryTest, EntriesGoWithEitherEnd) {
-  auto keptOwner = std::make_shared<Screen>();
+  auto keptOwner = std::make_shared<DirectoryOwner>();
   auto keptValue = Label::make();
   directory.record(keptOwner, "kept", keptValue);
   for (int i = 0; i < 1000; ++i) {
     // Owners made and let go one after another, as row heights' cells are: many share an
     // address, and none leaves its outlets to the next.
-    auto owner = std::make_shared<Screen>();
+    auto owner = std::make_shared<DirectoryOwner>();
     directory.record(owner, i == 0 ? "first" : "later", Label::make());
     directory.record(owner, "value", keptValue);
   }
-  auto goneValueOwner = std::make_shared<Screen>();
+  auto goneValueOwner = std::make_shared<DirectoryOwner>();
   directory.record(goneValueOwner, "gone", Label::make());
 
   EXPECT_EQ(directory.size(), 1u);
@@ -80,9 +80,9 @@ TEST_F(OutletDirectoryTest, EntriesGoWithEitherEnd) {
   EXPECT_EQ(directory.resolve("kept"), (std::vector<std::shared_ptr<Object>>{keptValue}));
 
   // A new owner at the address of a gone one starts with no outlets.
-  auto reused = std::make_shared<Screen>();
+  auto reused = std::make_shared<DirectoryOwner>();
   directory.record(reused, "own", keptValue);
-  EXPECT_EQ(directory.resolve("Screen.value").size(), 0u);
+  EXPECT_EQ(directory.resolve("DirectoryOwner.value").size(), 0u);
   EXPECT_EQ(directory.size(), 2u);
 }
 
