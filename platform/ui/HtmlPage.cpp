@@ -52,6 +52,73 @@ std::string asValidUtf8(std::string_view html) {
   return out;
 }
 
+// A start tag's attributes past the first `maximumAttributes` are left out of the page
+// before it is parsed: the parser checks each attribute of a tag against every one before
+// it, so a tag of a few hundred thousand attributes would hold the app for hours, and no
+// page needs more than a few dozen. The scan follows the tokenizer's rules for names,
+// quoted and bare values; the cut runs to the tag's end, which stays.
+class AttributeBound {
+ public:
+  static constexpr std::size_t maximumAttributes = 256;
+
+  explicit AttributeBound(std::string_view text) : text_(text) {}
+
+  // The text with every start tag held to its first attributes, or nothing when no tag
+  // has more.
+  std::optional<std::string> cut() const {
+    std::size_t copied = 0;
+    std::string out;
+    for (std::size_t at = text_.find('<'); at != std::string_view::npos; at = text_.find('<', at)) {
+      ++at;
+      if (at >= text_.size() || !isAsciiLetter(text_[at])) continue;
+      at = skipName(at);
+      const std::size_t excess = afterAttributes(at, maximumAttributes);
+      at = afterAttributes(excess, std::string_view::npos);
+      if (excess == at) continue;
+      out.append(text_.substr(copied, excess - copied));
+      copied = at;
+    }
+    if (copied == 0) return std::nullopt;
+    out.append(text_.substr(copied));
+    return out;
+  }
+
+ private:
+  static bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+  static bool endsName(char c) { return isSpace(c) || c == '/' || c == '>' || c == '='; }
+
+  std::size_t skipName(std::size_t at) const {
+    while (at < text_.size() && !endsName(text_[at])) ++at;
+    return at;
+  }
+  std::size_t skipSpace(std::size_t at) const {
+    while (at < text_.size() && isSpace(text_[at])) ++at;
+    return at;
+  }
+
+  // Where the tag's attributes past the first `count` begin, or the tag's `>` (or the end
+  // of the text) when it has no more.
+  std::size_t afterAttributes(std::size_t at, std::size_t count) const {
+    for (std::size_t seen = 0;; ++seen) {
+      at = skipSpace(at);
+      while (at < text_.size() && text_[at] == '/') at = skipSpace(at + 1);
+      if (at >= text_.size() || text_[at] == '>' || seen == count) return at;
+      at = skipName(at + 1);  // a name may begin with '=' or another mark: one is always read
+      at = skipSpace(at);
+      if (at >= text_.size() || text_[at] != '=') continue;
+      at = skipSpace(at + 1);
+      if (at < text_.size() && (text_[at] == '"' || text_[at] == '\'')) {
+        const std::size_t close = text_.find(text_[at], at + 1);
+        at = close == std::string_view::npos ? text_.size() : close + 1;
+      } else {
+        while (at < text_.size() && !isSpace(text_[at]) && text_[at] != '>') ++at;
+      }
+    }
+  }
+
+  std::string_view text_;
+};
+
 // Text gathered from the parser's pieces, whitespace collapsed and cut between characters
 // at `maximumBytes`. What comes in is bounded too, at a few times the limit: room for the
 // whitespace that collapsing takes out.
@@ -195,6 +262,7 @@ struct ParserContextFree {
 HtmlPage HtmlPage::parse(std::string_view html) {
   PageReader reader;
   std::string text = asValidUtf8(html);
+  if (auto bounded = AttributeBound(text).cut()) text = std::move(*bounded);
   // The parser counts in int; a page past that is read as far as it can count.
   if (text.size() > static_cast<std::size_t>(INT_MAX)) text.resize(static_cast<std::size_t>(INT_MAX));
   std::unique_ptr<htmlParserCtxt, ParserContextFree> context(htmlNewParserCtxt());

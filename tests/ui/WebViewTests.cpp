@@ -329,6 +329,25 @@ TEST(HtmlPageTest, AHostilePageIsBounded) {
   EXPECT_EQ(chinese.text.size() % 3, 0u) << "cut between characters";
 }
 
+// The parser compares each attribute of a tag with all before it: a tag of this many would
+// take it hours, so only the first few hundred are read.
+TEST(HtmlPageTest, ATagOfCountlessAttributesIsReadAsFarAsItsFirstFew) {
+  for (const std::string quote : {"", "'", "\""}) {
+    const std::string value = quote.empty() ? "x" : quote + "x> y" + quote;
+    std::string tag = "<a href=" + quote + "/first" + quote;
+    for (int i = 0; i < 300000; ++i) tag += " a" + std::to_string(i) + "=" + value;
+    const auto page = HtmlPage::parse("before " + tag + ">link</a> after");
+    ASSERT_EQ(page.links.size(), 1u) << "quote " << quote;
+    EXPECT_EQ(page.links[0].href, "/first");
+    EXPECT_EQ(page.links[0].text, "link");
+    EXPECT_EQ(page.text, "before link after");
+  }
+  const auto ordinary = HtmlPage::parse("<p a=1 b='2>' / c>one</p><a x y z href=/z>two</a>");
+  EXPECT_EQ(ordinary.text, "one two");
+  ASSERT_EQ(ordinary.links.size(), 1u);
+  EXPECT_EQ(ordinary.links[0].href, "/z");
+}
+
 TEST(WebHistoryTest, PushBackForwardAndCapacity) {
   WebHistory history;
   EXPECT_EQ(history.currentItem(), nullptr);
