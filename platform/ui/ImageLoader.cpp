@@ -4,6 +4,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/ContentClient.h"
 
 namespace platform {
 
@@ -21,12 +22,7 @@ ImageLoader::~ImageLoader() {
 }
 
 HttpClient& ImageLoader::client() {
-  if (!client_) {
-    HttpClient::Options options;
-    options.monitorReachability = false;
-    client_ = std::make_unique<HttpClient>("", options);
-    client_->setDecodesJson(false);
-  }
+  if (!client_) client_ = makeContentClient();
   return *client_;
 }
 

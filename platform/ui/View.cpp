@@ -105,6 +105,15 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
 }
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+  insertSubviewBeside(view, sibling, 0);
+}
+
+void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+  insertSubviewBeside(view, sibling, 1);
+}
+
+void View::insertSubviewBeside(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling,
+                               std::size_t offset) {
   auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
   if (it == subviews_.end()) {
     addSubview(view);
@@ -118,23 +127,7 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shar
     view->superview_ = nullptr;
   }
   const auto position = static_cast<std::size_t>(std::find(subviews_.begin(), subviews_.end(), sibling) - subviews_.begin());
-  insertSubview(view, position);
-}
-
-void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
-  auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
-  if (it == subviews_.end()) {
-    addSubview(view);
-    return;
-  }
-  if (view == sibling) return;
-  const auto keep = view;
-  if (view->superview_ == this) {
-    subviews_.erase(std::remove(subviews_.begin(), subviews_.end(), view), subviews_.end());
-    view->superview_ = nullptr;
-  }
-  const auto position = static_cast<std::size_t>(std::find(subviews_.begin(), subviews_.end(), sibling) - subviews_.begin());
-  insertSubview(view, position + 1);
+  insertSubview(view, position + offset);
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {

@@ -174,6 +174,9 @@ class View : public Responder {
   friend class ViewController;
   friend class Window;
   void detachFromParent();
+  // Inserts `view` just below (offset 0) or just above (offset 1) `sibling`, or on top when
+  // `sibling` is no child.
+  void insertSubviewBeside(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling, std::size_t offset);
   // The nearest window at or above this view, without taking a reference to it.
   const Window* enclosingWindow() const;
   void notifyMovedToWindow();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/ContentClient.h"
 #include "platform/ui/DisplayWidth.h"
 #include "platform/ui/ViewDescription.h"
 
@@ -20,12 +21,7 @@ WebView::WebView(Rect frame) : View(frame) {
 WebView::~WebView() = default;
 
 HttpClient& WebView::client() {
-  if (!client_) {
-    HttpClient::Options options;
-    options.monitorReachability = false;
-    client_ = std::make_unique<HttpClient>("", options);
-    client_->setDecodesJson(false);
-  }
+  if (!client_) client_ = makeContentClient();
   return *client_;
 }
 
