@@ -1,13 +1,14 @@
 #include "platform/foundation/SystemLog.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <iostream>
 #include <mutex>
 
 #include "platform/foundation/AppFolders.h"
@@ -41,6 +42,23 @@ std::string timestamp() {
   return text;
 }
 
+// Appends `text` to `file` as a stream opened for appending would, in one write where the
+// kernel allows. No stream: setting up the standard streams and a file stream's buffer and
+// locale cost the app's launch more than the lines it logs.
+void append(const std::filesystem::path& file, std::string_view text) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  while (!text.empty()) {
+    const ssize_t count = ::write(fd, text.data(), text.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.remove_prefix(static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+}
+
 }  // namespace
 
 void SystemLog::log(std::string_view sender, std::string_view message) {
@@ -50,14 +68,15 @@ void SystemLog::log(std::string_view sender, std::string_view message) {
   line["PID"] = std::to_string(getpid());
   line["Message"] = std::string(message);
   // Invalid UTF-8 in a message must not lose the line: replace what cannot be encoded.
-  const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
 
   std::lock_guard lock(logMutex);
   if (echoToStandardError) {
-    std::cerr << line["Time"].get<std::string>() << ' ' << sender << '[' << getpid() << "] " << message << '\n';
+    const std::string echo = line["Time"].get<std::string>() + ' ' + std::string(sender) + '[' +
+                             std::to_string(getpid()) + "] " + std::string(message) + '\n';
+    std::fwrite(echo.data(), 1, echo.size(), stderr);
   }
-  std::ofstream out(logFile(), std::ios::app | std::ios::binary);
-  out << text << '\n';
+  append(logFile(), text);
 }
 
 std::vector<SystemLog::Entry> SystemLog::query(const std::optional<std::string>& sender) {
