@@ -1,7 +1,10 @@
 #include "platform/net/CurlWorker.h"
 
 #include <curl/curl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +41,7 @@ struct CurlWorker::Running {
   std::uint64_t id = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  std::string body;  // sent from here, without libcurl's own copy
   Completion completion;
   std::size_t maxReplySize = 0;
   Outcome outcome;
@@ -48,6 +52,19 @@ struct CurlWorker::Running {
   ~Running() {
     if (easy != nullptr) owner->releaseHandle(easy);
     if (headers != nullptr) curl_slist_free_all(headers);
+  }
+
+  // The settings every transfer shares. A handle gets them when it is made and again when it
+  // is reset after a transfer, so that starting a transfer sets only what is its own.
+  static void applySharedSettings(CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Running::write);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Running::header);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Running::beforeRequest);
   }
 
   static size_t write(char* data, size_t size, size_t count, void* user) {
@@ -86,6 +103,7 @@ struct CurlWorker::Running {
 CurlWorker::CurlWorker() {
   initialiseCurlOnce();
   multi_ = curl_multi_init();
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   thread_ = std::thread([this] { run(); });
 }
 
@@ -94,13 +112,28 @@ CurlWorker::~CurlWorker() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  wake();
   if (thread_.joinable()) thread_.join();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (wakeFd_ >= 0) close(wakeFd_);
+}
+
+void CurlWorker::wake() {
+  if (wakeFd_ < 0) {
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return;
+  }
+  const std::uint64_t one = 1;
+  // A full counter (never reached) already wakes the worker: a failed write loses nothing.
+  [[maybe_unused]] const auto written = write(wakeFd_, &one, sizeof one);
 }
 
 void* CurlWorker::takeHandle() {
-  if (idleHandles_.empty()) return curl_easy_init();
+  if (idleHandles_.empty()) {
+    CURL* easy = curl_easy_init();
+    if (easy != nullptr) Running::applySharedSettings(easy);
+    return easy;
+  }
   void* easy = idleHandles_.back();
   idleHandles_.pop_back();
   return easy;
@@ -110,6 +143,7 @@ void CurlWorker::releaseHandle(void* easy) {
   if (idleHandles_.size() < kIdleHandles) {
     // Back to a new handle's settings; the multi handle keeps the connections.
     curl_easy_reset(static_cast<CURL*>(easy));
+    Running::applySharedSettings(static_cast<CURL*>(easy));
     idleHandles_.push_back(easy);
   } else {
     curl_easy_cleanup(static_cast<CURL*>(easy));
@@ -126,7 +160,7 @@ std::uint64_t CurlWorker::submit(Transfer transfer, Completion completion) {
     wake = commands_.empty();
     commands_.push_back(Command{Command::Kind::add, id, std::move(transfer), std::move(completion)});
   }
-  if (wake) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (wake) this->wake();
   return id;
 }
 
@@ -137,7 +171,7 @@ void CurlWorker::cancel(std::uint64_t id) {
     wake = commands_.empty();
     commands_.push_back(Command{Command::Kind::cancel, id, {}, {}});
   }
-  if (wake) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (wake) this->wake();
 }
 
 std::size_t CurlWorker::activeTransferCount() const {
@@ -156,10 +190,30 @@ void CurlWorker::run() {
     int stillRunning = 0;
     curl_multi_perform(multi, &stillRunning);
     finishDone();
-    // Wakes for socket activity, for libcurl's own timers (time-outs) and for new commands.
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    waitForWork();
   }
   abortAll();
+}
+
+void CurlWorker::waitForWork() {
+  if (wakeFd_ < 0) {
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, 1000, nullptr);
+    return;
+  }
+  pollfd wakeWait{wakeFd_, POLLIN, 0};
+  if (running_.empty()) {
+    // Nothing of libcurl's to watch (its timers belong to transfers): new commands alone.
+    poll(&wakeWait, 1, 1000);
+  } else {
+    // Socket activity, libcurl's own timers (time-outs) and new commands.
+    curl_waitfd extra{wakeFd_, CURL_WAIT_POLLIN, 0};
+    curl_multi_poll(static_cast<CURLM*>(multi_), &extra, 1, 1000, nullptr);
+    wakeWait.revents = extra.revents;
+  }
+  if ((wakeWait.revents & POLLIN) != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto taken = read(wakeFd_, &count, sizeof count);
+  }
 }
 
 void CurlWorker::applyCommands() {
@@ -189,7 +243,7 @@ void CurlWorker::start(Command& command) {
   running->id = command.id;
   running->completion = std::move(command.completion);
   running->maxReplySize = command.transfer.maxReplySize;
-  const Transfer& t = command.transfer;
+  Transfer& t = command.transfer;
 
   auto* easy = static_cast<CURL*>(takeHandle());
   if (easy == nullptr) {
@@ -211,25 +265,18 @@ void CurlWorker::start(Command& command) {
   curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, running.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millisecondsOf(t.timeout));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millisecondsOf(t.timeout));
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running->headers);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Running::write);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, running.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Running::header);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, running.get());
-  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Running::beforeRequest);
   curl_easy_setopt(easy, CURLOPT_PREREQDATA, running.get());
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxReplySize));
   if (t.post) {
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, t.body.c_str());
+    running->body = std::move(t.body);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(running->body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, running->body.c_str());
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
@@ -251,7 +298,6 @@ void CurlWorker::finishDone() {
     std::unique_ptr<Running> running = std::move(found->second);
     running_.erase(found);
     handlesById_.erase(running->id);
-    curl_multi_remove_handle(multi, easy);
 
     Outcome outcome = std::move(running->outcome);
     outcome.curlCode = static_cast<int>(code);
@@ -266,13 +312,14 @@ void CurlWorker::finishDone() {
       outcome.errorText = running->errorBuffer[0] != '\0' ? std::string(running->errorBuffer)
                                                           : std::string(curl_easy_strerror(code));
     }
-    auto completion = std::move(running->completion);
-    running.reset();
     {
       std::lock_guard lock(mutex_);
       --activeCount_;
     }
-    if (completion) completion(std::move(outcome));
+    // The outcome goes out first: taking the handle out of the multi handle and resetting it
+    // for the next transfer need not hold up the reply.
+    if (running->completion) running->completion(std::move(outcome));
+    curl_multi_remove_handle(multi, easy);
   }
 }
 

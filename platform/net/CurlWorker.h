@@ -74,12 +74,20 @@ class CurlWorker {
   void releaseHandle(void* easy);
 
   void run();
+  // Sleeps until socket activity, one of libcurl's timers or a command needs the worker.
+  void waitForWork();
   void applyCommands();
   void start(Command& command);
   void finishDone();
   void abortAll();
 
+  // Wakes the worker when commands are waiting.
+  void wake();
+
   void* multi_ = nullptr;  // CURLM*, used by the worker thread only
+  // An eventfd the worker waits on beside libcurl's sockets: cheaper to signal than
+  // curl_multi_wakeup's socket pair, and emptied by one read. -1 when none could be made.
+  int wakeFd_ = -1;
   std::unordered_map<void*, std::unique_ptr<Running>> running_;
   std::unordered_map<std::uint64_t, void*> handlesById_;
   std::vector<void*> idleHandles_;  // CURL*, reset and ready for reuse

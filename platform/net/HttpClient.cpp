@@ -211,7 +211,7 @@ HttpTask HttpClient::send(bool post, const std::string& path, const Json& parame
   transfer.post = post;
   transfer.timeout = timeout_;
   transfer.maxReplySize = maximumReplySize_;
-  const std::string form = formEncode(parameters);
+  std::string form = formEncode(parameters);
   transfer.url = post ? urlForPath(path) : appendQuery(urlForPath(path), form);
   for (const auto& [name, value] : headers_) {
     if (post && equalsIgnoringCase(name, "Content-Type")) continue;
@@ -219,7 +219,7 @@ HttpTask HttpClient::send(bool post, const std::string& path, const Json& parame
   }
   if (post) {
     transfer.headers.emplace_back("Content-Type: application/x-www-form-urlencoded; charset=utf-8");
-    transfer.body = form;
+    transfer.body = std::move(form);
   }
 
   const std::uint64_t id = core_->nextId++;
