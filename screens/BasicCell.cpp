@@ -13,8 +13,9 @@ std::shared_ptr<BasicCell> BasicCell::createFromNib(const std::string& nibName) 
 }
 
 platform::Float BasicCell::heightOfCell(const std::string& nibName) {
-  auto view = std::dynamic_pointer_cast<platform::View>(platform::InterfaceLoader::firstObject(nibName));
-  if (!view) {
+  const auto object = platform::InterfaceLoader::firstObject(nibName);
+  const auto* view = object ? platform::objectCast<platform::View>(*object) : nullptr;
+  if (view == nullptr) {
     platform::NSLog("No cell height in the interface file " + nibName);
     return 0;
   }

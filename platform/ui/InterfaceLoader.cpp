@@ -1,7 +1,10 @@
 #include "platform/ui/InterfaceLoader.h"
 #include "platform/ui/OutletDirectory.h"
 
+#include <array>
+#include <cstddef>
 #include <map>
+#include <memory_resource>
 #include <mutex>
 
 #include "platform/foundation/Bundle.h"
@@ -33,7 +36,10 @@ struct Document {
 
 struct Cache {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<const Document>> documents;
+  // By the package's folder, then by the file's name: finding a cached text needs no path
+  // put together and no look at the disk.
+  using Documents = std::map<std::string, std::shared_ptr<const Document>, std::less<>>;
+  std::map<std::string, Documents, std::less<>> folders;
 };
 
 Cache& cache() {
@@ -51,20 +57,12 @@ bool isPlainName(const std::string& name) {
   return name.find("..") == std::string::npos;
 }
 
-// The cache's key for the file `name` of the package in use: the package's folder and the
-// name, so that finding a cached text needs no path put together and no look at the disk.
-std::string cacheKey(const std::string& name) {
-  const std::string& folder = Bundle::mainBundle().resourcePath().native();
-  std::string key;
-  key.reserve(folder.size() + 1 + name.size());
-  key.append(folder).append(1, '\n').append(name);
-  return key;
-}
-
-std::shared_ptr<const Document> cachedDocument(const std::string& key) {
+std::shared_ptr<const Document> cachedDocument(const std::string& folder, const std::string& name) {
   std::lock_guard lock(cache().mutex);
-  auto it = cache().documents.find(key);
-  return it == cache().documents.end() ? nullptr : it->second;
+  auto documents = cache().folders.find(folder);
+  if (documents == cache().folders.end()) return nullptr;
+  auto it = documents->second.find(name);
+  return it == documents->second.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<const Document> readDocument(const std::filesystem::path& path, const std::string& name) {
@@ -190,7 +188,7 @@ class Load {
     }
 
     // Everything the object's class takes, asked once for all its properties and outlets.
-    const InterfaceRegistry::Members* members = registry_.membersOf(*object);
+    const InterfaceRegistry::Members* members = membersOf(*object);
     auto* view = objectCast<View>(*object);
     if (planned.problems & InterfacePlan::badFrame) {
       warn(source_, "a bad frame on a \"" + className + "\"; ignored");
@@ -223,6 +221,17 @@ class Load {
     return object;
   }
 
+  // The registry's answer, asked again only for an object of another type than the one
+  // before: a file's children often come several of a type in a row.
+  const InterfaceRegistry::Members* membersOf(const Object& object) {
+    const std::type_info* type = &typeid(object);
+    if (type != lastType_) {
+      lastType_ = type;
+      lastMembers_ = registry_.membersOf(object);
+    }
+    return lastMembers_;
+  }
+
   void adopt(Object& parent, const InterfaceRegistry::Members* members, const std::shared_ptr<Object>& child,
              const std::string& parentClass) {
     if (members && members->adopter && (*members->adopter)(parent, child)) return;
@@ -253,6 +262,8 @@ class Load {
       warn(source_, "the outlets of a \"" + object.className() + "\" are not an object; ignored");
       return;
     }
+    connected_.clear();
+    connected_.reserve(planned.outlets.size());
     for (const auto& outlet : planned.outlets) {
       const std::string& name = *outlet.name;
       const auto* setter = members ? members->outlet(name) : nullptr;
@@ -268,11 +279,13 @@ class Load {
       if (!(*setter)(object, value)) {
         warn(source_, "the outlet \"" + name + "\" of a \"" + object.className() + "\" cannot take a \"" +
                           value->className() + "\"; left empty");
-      } else if (auto owner = object.weak_from_this().lock()) {
-        // Lets the driver and the shell find views by their outlet path.
-        OutletDirectory::shared().record(owner, name, value);
+      } else {
+        connected_.push_back(OutletDirectory::Connection{&name, std::move(value)});
       }
     }
+    // Lets the driver and the shell find views by their outlet path.
+    if (connected_.empty()) return;
+    if (auto owner = object.weak_from_this().lock()) OutletDirectory::shared().record(owner, connected_);
   }
 
   void connectActions(Object& object, const InterfacePlan::Object& planned) {
@@ -327,9 +340,16 @@ class Load {
   const InterfaceRegistry& registry_;
   std::string source_;
   const InterfacePlan& plan_;
-  std::vector<std::shared_ptr<Object>> slots_;  // by the slot of their id
-  std::vector<std::shared_ptr<Object>> made_;
-  std::vector<Pending> pending_;
+  // The load's own lists live in a buffer of its own, so that a cell's file, loaded for
+  // every row height, makes them without going to the heap; a larger file goes on there.
+  std::array<std::byte, 1024> buffer_;
+  std::pmr::monotonic_buffer_resource lists_{buffer_.data(), buffer_.size()};
+  std::pmr::vector<std::shared_ptr<Object>> slots_{&lists_};  // by the slot of their id
+  std::pmr::vector<std::shared_ptr<Object>> made_{&lists_};
+  std::pmr::vector<Pending> pending_{&lists_};
+  std::pmr::vector<OutletDirectory::Connection> connected_{&lists_};  // of the object being connected
+  const std::type_info* lastType_ = nullptr;
+  const InterfaceRegistry::Members* lastMembers_ = nullptr;
   bool failed_ = false;
 };
 
@@ -350,8 +370,8 @@ std::optional<std::vector<std::shared_ptr<Object>>> InterfaceLoader::load(const 
     return std::nullopt;
   }
   // Every cell height loads its file: a text read once is found again by name alone.
-  const std::string key = cacheKey(name);
-  auto document = cachedDocument(key);
+  const std::string& folder = Bundle::mainBundle().resourcePath().native();
+  auto document = cachedDocument(folder, name);
   if (!document) {
     auto path = pathFor(name);
     if (!path) {
@@ -361,7 +381,7 @@ std::optional<std::vector<std::shared_ptr<Object>>> InterfaceLoader::load(const 
     document = readDocument(*path, name);
     if (!document) return std::nullopt;
     std::lock_guard lock(cache().mutex);
-    cache().documents[key] = document;
+    cache().folders[folder][name] = document;
   }
   Load load(owner, registry, name, document->plan);
   return load.run();
@@ -383,12 +403,14 @@ std::optional<std::vector<std::shared_ptr<Object>>> InterfaceLoader::loadDocumen
 
 std::size_t InterfaceLoader::cachedFileCount() {
   std::lock_guard lock(cache().mutex);
-  return cache().documents.size();
+  std::size_t count = 0;
+  for (const auto& [folder, documents] : cache().folders) count += documents.size();
+  return count;
 }
 
 void InterfaceLoader::clearCache() {
   std::lock_guard lock(cache().mutex);
-  cache().documents.clear();
+  cache().folders.clear();
 }
 
 }  // namespace platform

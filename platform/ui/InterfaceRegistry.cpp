@@ -76,6 +76,9 @@ std::string InterfaceRegistry::registeredClassOf(const Object& object) const {
 
 InterfaceRegistry::Members InterfaceRegistry::collectMembers(const std::string& className) const {
   Members members;
+  std::map<std::string, const OutletSetter*> outlets;
+  std::map<std::string, const ActionHandler*> actions;
+  std::map<std::string, const PropertySetter*> properties;
   std::string name = className;
   std::set<std::string> seen;  // a cycle of base names must not loop forever
   while (!name.empty() && seen.insert(name).second) {
@@ -84,17 +87,20 @@ InterfaceRegistry::Members InterfaceRegistry::collectMembers(const std::string& 
     const ClassEntry& e = it->second;
     // The nearest registration stands: a name already taken by a subclass is kept.
     for (const auto& [key, setter] : e.outlets) {
-      if (setter) members.outlets.emplace(key, &setter);
+      if (setter) outlets.emplace(key, &setter);
     }
     for (const auto& [key, handler] : e.actions) {
-      if (handler) members.actions.emplace(key, &handler);
+      if (handler) actions.emplace(key, &handler);
     }
     for (const auto& [key, setter] : e.properties) {
-      if (setter) members.properties.emplace(key, &setter);
+      if (setter) properties.emplace(key, &setter);
     }
     if (members.adopter == nullptr && e.adopter) members.adopter = &e.adopter;
     name = e.superName;
   }
+  members.outlets = Members::tableOf(outlets);
+  members.actions = Members::tableOf(actions);
+  members.properties = Members::tableOf(properties);
   return members;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -72,22 +74,16 @@ class InterfaceRegistry {
   template <typename Owner, typename Value>
   void registerOutlet(const std::string& className, const std::string& outlet,
                       std::function<void(Owner&, std::shared_ptr<Value>)> setter) {
-    registerOutlet(className, outlet, [setter](Object& owner, const std::shared_ptr<Object>& value) {
-      auto* typedOwner = objectCast<Owner>(owner);
-      auto typedValue = value ? std::shared_ptr<Value>(value, objectCast<Value>(*value)) : nullptr;
-      if (typedOwner == nullptr || (value && !typedValue)) return false;
-      setter(*typedOwner, std::move(typedValue));
-      return true;
-    });
+    registerOutlet(className, outlet, typedOutlet<Owner, Value>(std::move(setter)));
   }
   // An outlet set through a member setter that takes a shared or a weak pointer:
   // `registerOutlet("HistoryCell", "label1", &HistoryCell::setLabel1)`.
   template <typename Owner, typename Pointer>
   void registerOutlet(const std::string& className, const std::string& outlet, void (Owner::*set)(Pointer)) {
     using Value = typename std::decay_t<Pointer>::element_type;
-    registerOutlet<Owner, Value>(className, outlet,
-                                 std::function<void(Owner&, std::shared_ptr<Value>)>(
-                                     [set](Owner& owner, std::shared_ptr<Value> value) { (owner.*set)(std::move(value)); }));
+    registerOutlet(className, outlet, typedOutlet<Owner, Value>([set](Owner& owner, std::shared_ptr<Value> value) {
+                     (owner.*set)(std::move(value));
+                   }));
   }
 
   // Actions by their name in the file ("clickConsume:").
@@ -118,10 +114,7 @@ class InterfaceRegistry {
   template <typename T>
   void registerProperty(const std::string& className, const std::string& property,
                         std::function<bool(T&, const Json&)> setter) {
-    registerProperty(className, property, [setter](Object& object, const Json& value) {
-      auto* typed = objectCast<T>(object);
-      return typed != nullptr && setter(*typed, value);
-    });
+    registerProperty(className, property, typedProperty<T>(std::move(setter)));
   }
   // A property set through a member setter, its value read by `read` (a function from the
   // file's value to an optional value, from interface_values) or by the reader of the
@@ -133,11 +126,11 @@ class InterfaceRegistry {
   }
   template <typename T, typename V, typename Read>
   void registerProperty(const std::string& className, const std::string& property, void (T::*set)(V), Read read) {
-    registerProperty<T>(className, property, std::function<bool(T&, const Json&)>([set, read](T& object, const Json& value) {
-                          auto v = read(value);
-                          if (v) (object.*set)(std::move(*v));
-                          return v.has_value();
-                        }));
+    registerProperty(className, property, typedProperty<T>([set, read](T& object, const Json& value) {
+                       auto v = read(value);
+                       if (v) (object.*set)(std::move(*v));
+                       return v.has_value();
+                     }));
   }
   // A property whose value applies per control state (a setter taking the value and the
   // state): a plain value for the normal state, or {"normal": …, "highlighted": …}.
@@ -148,22 +141,22 @@ class InterfaceRegistry {
   template <typename T, typename V, typename Read>
   void registerProperty(const std::string& className, const std::string& property, void (T::*set)(V, unsigned),
                         Read read) {
-    registerProperty<T>(className, property, std::function<bool(T&, const Json&)>([set, read](T& object, const Json& value) {
-                          auto states = interface_values::perState<std::decay_t<V>>(value, read);
-                          if (!states) return false;
-                          for (auto& [v, state] : *states) (object.*set)(std::move(v), state);
-                          return true;
-                        }));
+    registerProperty(className, property, typedProperty<T>([set, read](T& object, const Json& value) {
+                       auto states = interface_values::perState<std::decay_t<V>>(value, read);
+                       if (!states) return false;
+                       for (auto& [v, state] : *states) (object.*set)(std::move(v), state);
+                       return true;
+                     }));
   }
   // A property applied by a function of the object and the value read for it (for what no
   // single setter does): `registerProperty<Button, Font>("Button", "font", [](Button& b, Font f) {…})`.
   template <typename T, typename V>
   void registerProperty(const std::string& className, const std::string& property, std::function<void(T&, V)> apply) {
-    registerProperty<T>(className, property, std::function<bool(T&, const Json&)>([apply](T& object, const Json& value) {
-                          auto v = interface_values::DefaultReader<std::decay_t<V>>::read(value);
-                          if (v) apply(object, std::move(*v));
-                          return v.has_value();
-                        }));
+    registerProperty(className, property, typedProperty<T>([apply](T& object, const Json& value) {
+                       auto v = interface_values::DefaultReader<std::decay_t<V>>::read(value);
+                       if (v) apply(object, std::move(*v));
+                       return v.has_value();
+                     }));
   }
 
   void registerChildAdopter(const std::string& className, ChildAdopter adopter);
@@ -181,14 +174,30 @@ class InterfaceRegistry {
 
    private:
     friend class InterfaceRegistry;
+    // Names with what they stand for, ordered by length: a look-up (a few per object a file
+    // makes) compares lengths in one block of memory, and the text of the names of the
+    // looked-up length only, which are few.
     template <typename F>
-    static const F* find(const std::unordered_map<std::string, const F*>& from, const std::string& name) {
-      auto it = from.find(name);
-      return it == from.end() ? nullptr : it->second;
+    using Table = std::vector<std::pair<std::string, const F*>>;
+    template <typename F>
+    static Table<F> tableOf(const std::map<std::string, const F*>& named) {
+      Table<F> table(named.begin(), named.end());
+      std::stable_sort(table.begin(), table.end(),
+                       [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+      return table;
     }
-    std::unordered_map<std::string, const OutletSetter*> outlets;
-    std::unordered_map<std::string, const ActionHandler*> actions;
-    std::unordered_map<std::string, const PropertySetter*> properties;
+    template <typename F>
+    static const F* find(const Table<F>& from, std::string_view name) {
+      auto it = std::lower_bound(from.begin(), from.end(), name.size(),
+                                 [](const auto& entry, std::size_t size) { return entry.first.size() < size; });
+      for (; it != from.end() && it->first.size() == name.size(); ++it) {
+        if (it->first == name) return it->second;
+      }
+      return nullptr;
+    }
+    Table<OutletSetter> outlets;
+    Table<ActionHandler> actions;
+    Table<PropertySetter> properties;
   };
   // The members of the object's registered class; null for an object of no registered class.
   // Valid until the next registration.
@@ -204,6 +213,26 @@ class InterfaceRegistry {
   std::string registeredClassOf(const Object& object) const;
 
  private:
+  // The setters as registered, taking the object (and the outlet's value) as the class's
+  // own type: a load calls each once, through one function.
+  template <typename Owner, typename Value, typename Set>
+  static OutletSetter typedOutlet(Set setter) {
+    return [setter = std::move(setter)](Object& owner, const std::shared_ptr<Object>& value) {
+      auto* typedOwner = objectCast<Owner>(owner);
+      auto typedValue = value ? std::shared_ptr<Value>(value, objectCast<Value>(*value)) : nullptr;
+      if (typedOwner == nullptr || (value && !typedValue)) return false;
+      setter(*typedOwner, std::move(typedValue));
+      return true;
+    };
+  }
+  template <typename T, typename Set>
+  static PropertySetter typedProperty(Set setter) {
+    return [setter = std::move(setter)](Object& object, const Json& value) {
+      auto* typed = objectCast<T>(object);
+      return typed != nullptr && setter(*typed, value);
+    };
+  }
+
   struct ClassEntry {
     std::string superName;
     Factory factory;

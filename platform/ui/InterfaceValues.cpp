@@ -1,7 +1,11 @@
 #include "platform/ui/InterfaceValues.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <string_view>
+#include <utility>
 
 #include "platform/ui/Autoresizing.h"
 #include "platform/ui/Control.h"
@@ -40,11 +44,12 @@ std::optional<std::string> string(const Json& value) {
 
 namespace {
 
-std::optional<int> hexDigit(char c) {
+// -1 for a character that is not a hex digit.
+int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return std::nullopt;
+  return -1;
 }
 
 }  // namespace
@@ -65,10 +70,10 @@ std::optional<Color> color(const Json& value) {
     if (s.size() != 7 && s.size() != 9) return std::nullopt;
     Float parts[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-      auto high = hexDigit(s[i + 1]);
-      auto low = hexDigit(s[i + 2]);
-      if (!high || !low) return std::nullopt;
-      parts[i / 2] = static_cast<Float>(*high * 16 + *low) / 255;
+      const int high = hexDigit(s[i + 1]);
+      const int low = hexDigit(s[i + 2]);
+      if (high < 0 || low < 0) return std::nullopt;
+      parts[i / 2] = static_cast<Float>(high * 16 + low) / 255;
     }
     return Color{parts[0], parts[1], parts[2], parts[3]};
   }
@@ -159,7 +164,8 @@ std::optional<unsigned> autoresizingMask(const Json& value) {
     return static_cast<unsigned>(*n);
   }
   if (!value.is_array()) return std::nullopt;
-  static const std::map<std::string, unsigned> parts = {
+  // Every name has a length of its own, so a look-up compares the text of one at most.
+  static constexpr std::pair<std::string_view, unsigned> parts[] = {
       {"flexibleLeftMargin", AutoresizingFlexibleLeftMargin}, {"flexibleWidth", AutoresizingFlexibleWidth},
       {"flexibleRightMargin", AutoresizingFlexibleRightMargin}, {"flexibleTopMargin", AutoresizingFlexibleTopMargin},
       {"flexibleHeight", AutoresizingFlexibleHeight}, {"flexibleBottomMargin", AutoresizingFlexibleBottomMargin},
@@ -167,8 +173,9 @@ std::optional<unsigned> autoresizingMask(const Json& value) {
   unsigned mask = AutoresizingNone;
   for (const auto& part : value) {
     if (!part.is_string()) return std::nullopt;
-    auto it = parts.find(part.get<std::string>());
-    if (it == parts.end()) return std::nullopt;
+    const std::string_view name = part.get_ref<const std::string&>();
+    const auto* it = std::find_if(std::begin(parts), std::end(parts), [&](const auto& known) { return known.first == name; });
+    if (it == std::end(parts)) return std::nullopt;
     mask |= it->second;
   }
   return mask;

@@ -64,10 +64,10 @@ inline auto integerIn(int lowest, int highest) {
 }
 // An enumeration given by its name in `names`, or by its number from `lowest` to `highest`.
 template <typename E>
-auto enumeration(std::map<std::string, E> names, int lowest, int highest) {
+auto enumeration(std::map<std::string, E, std::less<>> names, int lowest, int highest) {
   return [names = std::move(names), lowest, highest](const Json& value) -> std::optional<E> {
     if (value.is_string()) {
-      auto it = names.find(value.get<std::string>());
+      auto it = names.find(value.get_ref<const std::string&>());
       if (it == names.end()) return std::nullopt;
       return it->second;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -30,16 +31,22 @@ class Object : public std::enable_shared_from_this<Object> {
 
 // `object` as a T, or null, as dynamic_cast answers. An interface file makes many objects
 // of a few classes, and a load asks each for its class's bases again and again: a type
-// found to be a T once is remembered (the last one per T), so that its other objects
-// are not walked up their bases one by one.
+// found to be a T is remembered (the last few per T, as a cell and its labels take turns),
+// so that its other objects are not walked up their bases one by one.
 template <typename T>
 T* objectCast(Object& object) {
   if constexpr (std::is_base_of_v<Object, T>) {
     const std::type_info* type = &typeid(object);
-    static std::atomic<const std::type_info*> lastFound{&typeid(T)};
-    if (type == &typeid(T) || type == lastFound.load(std::memory_order_relaxed)) return static_cast<T*>(&object);
+    if (type == &typeid(T)) return static_cast<T*>(&object);
+    static std::array<std::atomic<const std::type_info*>, 4> lastFound{};
+    static std::atomic<unsigned> nextToReplace{0};
+    for (const auto& known : lastFound) {
+      if (known.load(std::memory_order_relaxed) == type) return static_cast<T*>(&object);
+    }
     T* found = dynamic_cast<T*>(&object);
-    if (found != nullptr) lastFound.store(type, std::memory_order_relaxed);
+    if (found != nullptr) {
+      lastFound[nextToReplace.fetch_add(1, std::memory_order_relaxed) % lastFound.size()].store(type, std::memory_order_relaxed);
+    }
     return found;
   } else {
     return dynamic_cast<T*>(&object);

@@ -31,20 +31,44 @@ void OutletDirectory::prune() const {
   pruneAtSize_ = std::max(smallestSweep, owners_.size() * 2);
 }
 
-void OutletDirectory::record(const std::shared_ptr<Object>& owner, const std::string& name,
-                             const std::shared_ptr<Object>& value) {
-  if (!owner || name.empty()) return;
-  std::lock_guard lock(mutex_);
+OutletDirectory::Owner& OutletDirectory::entryOf(const std::shared_ptr<Object>& owner) {
+  if (owner.get() != lastOwner_) {
+    // The owner recorded before is dropped at once when it is gone, as a row height's cell
+    // is before the next row's is loaded: its entry would hold the memory of the cell and
+    // its views until the next sweep.
+    if (auto last = owners_.find(lastOwner_); last != owners_.end() && last->second.owner.expired()) owners_.erase(last);
+    lastOwner_ = owner.get();
+  }
   if (owners_.size() >= pruneAtSize_) prune();
   Owner& entry = owners_[owner.get()];
   if (entry.owner.expired()) {
     entry = Owner{owner, owner->className(), {}};
     entry.outlets.reserve(4);  // a cell's few outlets, in one allocation
   }
+  return entry;
+}
+
+void OutletDirectory::connect(Owner& entry, const std::string& name, const std::shared_ptr<Object>& value) {
   auto& outlets = entry.outlets;
   outlets.erase(std::remove_if(outlets.begin(), outlets.end(), [&](const Outlet& o) { return o.name == name; }),
                 outlets.end());
   if (value) outlets.push_back(Outlet{name, value, nextOrder_++});
+}
+
+void OutletDirectory::record(const std::shared_ptr<Object>& owner, const std::string& name,
+                             const std::shared_ptr<Object>& value) {
+  if (!owner || name.empty()) return;
+  std::lock_guard lock(mutex_);
+  connect(entryOf(owner), name, value);
+}
+
+void OutletDirectory::record(const std::shared_ptr<Object>& owner, std::span<const Connection> connections) {
+  if (!owner || connections.empty()) return;
+  std::lock_guard lock(mutex_);
+  Owner& entry = entryOf(owner);
+  for (const auto& connection : connections) {
+    if (!connection.name->empty()) connect(entry, *connection.name, connection.value);
+  }
 }
 
 std::vector<std::shared_ptr<Object>> OutletDirectory::resolve(const std::string& path) const {
@@ -113,6 +137,7 @@ std::size_t OutletDirectory::size() const {
 void OutletDirectory::clear() {
   std::lock_guard lock(mutex_);
   owners_.clear();
+  lastOwner_ = nullptr;
   pruneAtSize_ = 0;
 }
 

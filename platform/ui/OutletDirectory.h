@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,13 +18,21 @@ namespace platform {
 //
 // Every interface-file load records its outlets here, so recording costs the same however
 // many objects are alive: owners are found by address, and entries whose owner is gone are
-// swept only when their number has doubled since the last sweep.
+// swept only when their number has doubled since the last sweep (but for the entry of the
+// owner recorded last, dropped as soon as a new owner is recorded after it is gone).
 class OutletDirectory {
  public:
   static OutletDirectory& shared();
 
   // An outlet `name` of `owner` now holds `value` (replacing what it held before).
   void record(const std::shared_ptr<Object>& owner, const std::string& name, const std::shared_ptr<Object>& value);
+  // Outlets of one owner connected together, as `record` takes them one by one in order: a
+  // load connects all the outlets of an object at once, and asks for its entry once.
+  struct Connection {
+    const std::string* name;
+    std::shared_ptr<Object> value;
+  };
+  void record(const std::shared_ptr<Object>& owner, std::span<const Connection> connections);
   // The objects the path leads to, in the order their outlets were connected.
   std::vector<std::shared_ptr<Object>> resolve(const std::string& path) const;
   std::size_t size() const;
@@ -42,12 +51,17 @@ class OutletDirectory {
   };
   // Drops the entries whose ends are gone.
   void prune() const;
+  // The entry of `owner`, made when it has none; under the lock.
+  Owner& entryOf(const std::shared_ptr<Object>& owner);
+  // Under the lock.
+  void connect(Owner& entry, const std::string& name, const std::shared_ptr<Object>& value);
 
   mutable std::mutex mutex_;
   // By the owner's address; an entry whose owner is gone is stale, even when a new object
   // now lives at the same address.
   mutable std::unordered_map<const Object*, Owner> owners_;
   mutable std::size_t pruneAtSize_ = 0;
+  const Object* lastOwner_ = nullptr;  // the address of the owner recorded last
   std::uint64_t nextOrder_ = 0;
 };
 

@@ -27,7 +27,7 @@ namespace {
 
 namespace values = interface_values;
 
-const std::map<std::string, TextAlignment> alignments = {
+const std::map<std::string, TextAlignment, std::less<>> alignments = {
     {"left", TextAlignment::Left}, {"center", TextAlignment::Center}, {"right", TextAlignment::Right}};
 
 void registerViews(InterfaceRegistry& r) {

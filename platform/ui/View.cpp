@@ -97,6 +97,8 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     view->detachFromParent();
   }
   index = std::min(index, subviews_.size());
+  // Room for a few children at once: a view loaded from a file gets them one by one.
+  if (subviews_.capacity() == 0) subviews_.reserve(4);
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
   view->superview_ = this;
   didAddSubview(*view);

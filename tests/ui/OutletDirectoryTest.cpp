@@ -60,6 +60,36 @@ TEST_F(OutletDirectoryTest, ConnectingAnOutletAgainReplacesWhatItHeld) {
   EXPECT_EQ(directory.size(), 0u);
 }
 
+TEST_F(OutletDirectoryTest, OutletsConnectedTogetherReadAsConnectedOneByOne) {
+  auto owner = std::make_shared<DirectoryOwner>();
+  auto header = View::make();
+  auto first = Label::make();
+  auto second = Label::make();
+  const std::string titleLabel = "titleLabel";
+  const std::string headerName = "header";
+  const std::string footer = "footer";
+  const std::string empty;
+  directory.record(owner, footer, Label::make());
+  // The title connected twice (the second stands), the footer emptied, a nameless outlet ignored.
+  const std::vector<OutletDirectory::Connection> connections = {
+      {&titleLabel, first}, {&headerName, header}, {&empty, second}, {&titleLabel, second}, {&footer, nullptr}};
+  directory.record(owner, connections);
+
+  OutletDirectory oneByOne;
+  oneByOne.record(owner, footer, Label::make());
+  for (const auto& connection : connections) oneByOne.record(owner, *connection.name, connection.value);
+
+  using Objects = std::vector<std::shared_ptr<Object>>;
+  for (const std::string path : {"titleLabel", "header", "footer", "DirectoryOwner.titleLabel"}) {
+    EXPECT_EQ(directory.resolve(path), oneByOne.resolve(path)) << path;
+  }
+  EXPECT_EQ(directory.resolve("titleLabel"), (Objects{second}));
+  EXPECT_EQ(directory.resolve("header"), (Objects{header}));
+  EXPECT_TRUE(directory.resolve("footer").empty());
+  EXPECT_EQ(directory.size(), oneByOne.size());
+  EXPECT_EQ(directory.size(), 2u);
+}
+
 TEST_F(OutletDirectoryTest, EntriesGoWithEitherEnd) {
   auto keptOwner = std::make_shared<DirectoryOwner>();
   auto keptValue = Label::make();
