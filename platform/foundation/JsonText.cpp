@@ -5,22 +5,15 @@ namespace platform {
 std::size_t JsonText::nestingDepth(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
   std::size_t deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    switch (c) {
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    switch (text[i]) {
       case '"':
-        inString = true;
+        // Past the string, in one tight loop: most of a reply is text. An escaped
+        // character is skipped with its backslash.
+        for (++i; i < size && text[i] != '"'; ++i) {
+          if (text[i] == '\\') ++i;
+        }
         break;
       case '[':
       case '{':
