@@ -1,6 +1,29 @@
 #include "platform/foundation/JsonText.h"
 
+#include <cstring>
+
 namespace platform {
+
+namespace {
+
+// Where the string opened at `open` ends: its closing quote, or the end of the text. Most of
+// a reply is text, so the search jumps from quote to quote; a quote after an odd run of
+// backslashes is escaped and the search goes on.
+std::size_t stringEnd(std::string_view text, std::size_t open) {
+  const char* data = text.data();
+  for (std::size_t from = open + 1; from < text.size();) {
+    const void* found = std::memchr(data + from, '"', text.size() - from);
+    if (found == nullptr) break;
+    const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    std::size_t backslashes = 0;
+    while (quote - backslashes > open + 1 && data[quote - backslashes - 1] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return quote;
+    from = quote + 1;
+  }
+  return text.size();
+}
+
+}  // namespace
 
 std::size_t JsonText::nestingDepth(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;
@@ -9,11 +32,7 @@ std::size_t JsonText::nestingDepth(std::string_view text, std::size_t limit) {
   for (std::size_t i = 0; i < size; ++i) {
     switch (text[i]) {
       case '"':
-        // Past the string, in one tight loop: most of a reply is text. An escaped
-        // character is skipped with its backslash.
-        for (++i; i < size && text[i] != '"'; ++i) {
-          if (text[i] == '\\') ++i;
-        }
+        i = stringEnd(text, i);
         break;
       case '[':
       case '{':

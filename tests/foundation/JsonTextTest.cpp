@@ -43,6 +43,10 @@ TEST(JsonTextTest, NestingDepthSkipsStringsAndStopsCountingPastTheLimit) {
   EXPECT_EQ(JsonText::nestingDepth(nested(3), 2), 3u);
   EXPECT_EQ(JsonText::nestingDepth(std::string(1'000'000, '['), 2), 3u);
   EXPECT_EQ(JsonText::nestingDepth("]]]" + nested(2), 10), 2u) << "stray closing brackets do not go below zero";
+  // A quote after an odd run of backslashes is part of the string; after an even run it ends it.
+  EXPECT_EQ(JsonText::nestingDepth(R"(["\"[[", "\\"[[]], "\\\"[")", 10), 3u);
+  EXPECT_EQ(JsonText::nestingDepth(R"([["\"]]]])", 10), 2u) << "an unclosed string runs to the end";
+  EXPECT_EQ(JsonText::nestingDepth(R"("\)", 10), 0u);
 }
 
 }  // namespace
