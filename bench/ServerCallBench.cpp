@@ -4,20 +4,18 @@
 // at once, watched for the longest the main run loop goes without its timers' turn.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "GoalReport.h"
+#include "TemporaryHome.h"
 #include "core/NetAction.h"
-#include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -34,9 +32,6 @@ using platform::RunLoop;
 // made once, before the app's shared client, so that it goes after that client.
 struct Stage {
   Stage() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ombrix-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) home = pattern;
-    platform::AppFolders::setHome(home);
     platform::SystemLog::setEchoToStandardError(false);
     server = std::make_unique<appserver::AppServer>(appserver::AccountBook::Config{}, 0);
     server->setLog(nullptr);
@@ -44,13 +39,9 @@ struct Stage {
     settings.serverBaseUrl = server->baseUrl();
     platform::Settings::setCurrent(settings);
   }
-  ~Stage() {
-    server.reset();
-    std::error_code ignored;
-    if (!home.empty()) std::filesystem::remove_all(home, ignored);
-  }
+  ~Stage() { server.reset(); }
 
-  std::filesystem::path home;
+  ombrix::bench::TemporaryHome home;
   std::unique_ptr<appserver::AppServer> server;
 };
 

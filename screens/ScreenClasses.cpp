@@ -3,12 +3,11 @@
 #include "screens/ExchangeClasses.h"
 #include "screens/FormClasses.h"
 #include "screens/TasksClasses.h"
-#include "screens/WidgetClasses.h"
 
 namespace ombrix {
 
+// Each set of screens registers the widgets it stands on.
 void registerScreenClasses() {
-  registerWidgetClasses();
   registerTasksClasses();
   registerExchangeClasses();
   registerFormClasses();

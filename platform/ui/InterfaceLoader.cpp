@@ -81,25 +81,6 @@ std::shared_ptr<const Document> readDocument(const std::filesystem::path& path, 
   return std::make_shared<const Document>(std::move(*parsed));
 }
 
-std::optional<unsigned> controlEventNamed(const std::string& name) {
-  static const std::map<std::string, unsigned> events = {
-      {"touchDown", ControlEventTouchDown},
-      {"touchDownRepeat", ControlEventTouchDownRepeat},
-      {"touchDragInside", ControlEventTouchDragInside},
-      {"touchDragOutside", ControlEventTouchDragOutside},
-      {"touchUpInside", ControlEventTouchUpInside},
-      {"touchUpOutside", ControlEventTouchUpOutside},
-      {"touchCancel", ControlEventTouchCancel},
-      {"valueChanged", ControlEventValueChanged},
-      {"editingDidBegin", ControlEventEditingDidBegin},
-      {"editingChanged", ControlEventEditingChanged},
-      {"editingDidEnd", ControlEventEditingDidEnd},
-      {"editingDidEndOnExit", ControlEventEditingDidEndOnExit},
-  };
-  auto it = events.find(name);
-  if (it == events.end()) return std::nullopt;
-  return it->second;
-}
 
 // One load: the objects made so far, by the slot of their id, and the connections to make
 // once all exist. It follows the file's plan, reporting each mistake where it stands.
@@ -289,19 +270,17 @@ class Load {
   }
 
   void connectActions(Object& object, const InterfacePlan::Object& planned) {
-    if (planned.actions == nullptr) return;
-    const Json& actions = *planned.actions;
-    if (!actions.is_array()) {
+    if (planned.problems & InterfacePlan::actionsNotList) {
       warn(source_, "the actions of a \"" + object.className() + "\" are not a list; ignored");
       return;
     }
-    for (const auto& action : actions) {
-      if (!action.is_object() || !action.contains("action") || !action["action"].is_string()) {
+    for (const auto& action : planned.actions) {
+      if (action.name == nullptr) {
         warn(source_, "an action without a name on a \"" + object.className() + "\"; ignored");
         continue;
       }
-      const std::string name = action["action"].get<std::string>();
-      auto target = resolve(plan_.referenceTo(action.value("target", Json("owner"))));
+      const std::string& name = *action.name;
+      auto target = resolve(action.target);
       if (!target) {
         warn(source_, "the action \"" + name + "\" has no target that was made (an owner must be shared); ignored");
         continue;
@@ -323,14 +302,12 @@ class Load {
         warn(source_, "the action \"" + name + "\" is on a \"" + object.className() + "\", which sends none; ignored");
         continue;
       }
-      const auto eventName = action.value("event", Json("touchUpInside"));
-      auto event = eventName.is_string() ? controlEventNamed(eventName.get<std::string>()) : std::nullopt;
-      if (!event) {
+      if (!action.event) {
         warn(source_, "unknown event for the action \"" + name + "\"; ignored");
         continue;
       }
       // Targets are not owned, as on the phone: a target gone makes the action do nothing.
-      control->addTarget(*event, [weakTarget, handler](Control& sender) {
+      control->addTarget(*action.event, [weakTarget, handler](Control& sender) {
         if (auto strong = weakTarget.lock()) handler(*strong, sender);
       });
     }

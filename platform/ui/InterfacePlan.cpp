@@ -1,6 +1,9 @@
 #include "platform/ui/InterfacePlan.h"
 
 #include <cmath>
+#include <map>
+
+#include "platform/ui/Control.h"
 
 namespace platform {
 
@@ -17,6 +20,26 @@ std::optional<Rect> frameFrom(const Json& value) {
   }
   if (parts[2] < 0 || parts[3] < 0) return std::nullopt;
   return Rect(parts[0], parts[1], parts[2], parts[3]);
+}
+
+std::optional<unsigned> controlEventNamed(const std::string& name) {
+  static const std::map<std::string, unsigned> events = {
+      {"touchDown", ControlEventTouchDown},
+      {"touchDownRepeat", ControlEventTouchDownRepeat},
+      {"touchDragInside", ControlEventTouchDragInside},
+      {"touchDragOutside", ControlEventTouchDragOutside},
+      {"touchUpInside", ControlEventTouchUpInside},
+      {"touchUpOutside", ControlEventTouchUpOutside},
+      {"touchCancel", ControlEventTouchCancel},
+      {"valueChanged", ControlEventValueChanged},
+      {"editingDidBegin", ControlEventEditingDidBegin},
+      {"editingChanged", ControlEventEditingChanged},
+      {"editingDidEnd", ControlEventEditingDidEnd},
+      {"editingDidEndOnExit", ControlEventEditingDidEndOnExit},
+  };
+  auto it = events.find(name);
+  if (it == events.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace
@@ -66,7 +89,14 @@ void InterfacePlan::readConnections(Object& object) {
       }
     }
   }
-  if (auto actions = description.find("actions"); actions != description.end()) object.actions = &*actions;
+  if (auto actions = description.find("actions"); actions != description.end()) {
+    if (!actions->is_array()) {
+      object.problems |= actionsNotList;
+    } else {
+      object.actions.reserve(actions->size());
+      for (const auto& action : *actions) object.actions.push_back(readAction(action));
+    }
+  }
   for (auto& child : object.children) readConnections(child);
 }
 
@@ -119,6 +149,24 @@ InterfacePlan::Object InterfacePlan::readObject(const Json& description, int dep
     }
   }
   return object;
+}
+
+InterfacePlan::Action InterfacePlan::readAction(const Json& action) const {
+  Action planned;
+  if (!action.is_object()) return planned;
+  auto name = action.find("action");
+  if (name == action.end() || !name->is_string()) return planned;
+  planned.name = &name->get_ref<const std::string&>();
+  // An action without a target goes to the owner; one without an event is sent on a tap.
+  auto target = action.find("target");
+  planned.target = target == action.end() ? Reference{Reference::Kind::owner, -1} : referenceTo(*target);
+  auto event = action.find("event");
+  if (event == action.end()) {
+    planned.event = ControlEventTouchUpInside;
+  } else if (event->is_string()) {
+    planned.event = controlEventNamed(event->get_ref<const std::string&>());
+  }
+  return planned;
 }
 
 InterfacePlan::Reference InterfacePlan::referenceTo(const Json& reference) const {

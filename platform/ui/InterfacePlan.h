@@ -28,6 +28,14 @@ class InterfacePlan {
     Reference reference;
   };
 
+  // An action as written: its name (none when it has no name), its target and the control
+  // event it is sent for (none when the event has no known name).
+  struct Action {
+    const std::string* name = nullptr;
+    Reference target;
+    std::optional<unsigned> event;
+  };
+
   // Mistakes of one object's description, each reported when the loader comes to it.
   enum Problem : unsigned {
     notAnObject = 1u << 0,
@@ -37,6 +45,7 @@ class InterfacePlan {
     propertiesNotObject = 1u << 4,
     childrenNotList = 1u << 5,
     outletsNotObject = 1u << 6,
+    actionsNotList = 1u << 7,
   };
 
   struct Object {
@@ -50,7 +59,7 @@ class InterfacePlan {
     std::vector<std::pair<const std::string*, const Json*>> properties;  // in file order
     std::vector<Object> children;
     std::vector<Outlet> outlets;
-    const Json* actions = nullptr;  // the actions as written, when there are any
+    std::vector<Action> actions;
   };
 
   // The document's own mistakes, which load nothing (but `ownerNotObject`).
@@ -65,10 +74,10 @@ class InterfacePlan {
   std::optional<Object> owner;   // the owner's connections
   int slotCount = 0;
   std::size_t objectCount = 0;  // objects with a class, at every depth
+ private:
   // What a reference written as text names.
   Reference referenceTo(const Json& reference) const;
-
- private:
+  Action readAction(const Json& action) const;
   Object readObject(const Json& description, int depth, int maximumDepth);
   void readConnections(Object& object);
   std::map<std::string, int, std::less<>> slots_;

@@ -142,9 +142,4 @@ InterfaceRegistry::PropertySetter InterfaceRegistry::findProperty(const Object& 
   return setter ? *setter : PropertySetter{};
 }
 
-InterfaceRegistry::ChildAdopter InterfaceRegistry::findChildAdopter(const Object& parent) const {
-  const Members* members = membersOf(parent);
-  return members && members->adopter ? *members->adopter : ChildAdopter{};
-}
-
 }  // namespace platform

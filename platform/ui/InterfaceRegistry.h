@@ -207,7 +207,6 @@ class InterfaceRegistry {
   OutletSetter findOutlet(const Object& owner, const std::string& outlet) const;
   ActionHandler findAction(const Object& target, const std::string& action) const;
   PropertySetter findProperty(const Object& object, const std::string& property) const;
-  ChildAdopter findChildAdopter(const Object& parent) const;
   // The registered class an object counts as: its own when registered, else the most
   // derived registered class it is an instance of; empty when none.
   std::string registeredClassOf(const Object& object) const;
