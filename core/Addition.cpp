@@ -1,16 +1,12 @@
 #include "core/Addition.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <limits>
-#include <memory>
 
 #include <openssl/evp.h>
 #include <re2/re2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include "core/UserInfo.h"
 #include "platform/foundation/Hex.h"

@@ -1,7 +1,6 @@
 #include "core/BasicModel.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "core/FileUtile.h"
 #include "core/ModelArchive.h"

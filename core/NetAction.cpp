@@ -44,8 +44,8 @@ std::optional<std::string> bundleVersion() {
 // An id or level held as the server gave it: a text, a number or a boolean; a list or a
 // dictionary is no id, and null none.
 std::optional<Json> idValue(const Json& reply, const std::string& key) {
-  auto field = replyField(reply, key);
-  if (field && (field->is_string() || field->is_number() || field->is_boolean())) return field;
+  const Json* field = findReplyField(reply, key);
+  if (field && (field->is_string() || field->is_number() || field->is_boolean())) return *field;
   return std::nullopt;
 }
 
@@ -144,8 +144,8 @@ void NetAction::getHistory(const Json& dic, NetActionResultBlock result) {
     info.setLevel(idValue(reply, "level"));
     info.setHistoryNotice(textValue(reply, "announcement"));
     // The records are copied once, into the callback's argument: a history may be long.
-    const auto records = reply.find("records");
-    if (records != reply.end() && records->is_array()) {
+    const Json* records = findReplyField(reply, "records");
+    if (records != nullptr && records->is_array()) {
       call(result, *records, std::nullopt);
     } else {
       call(result, std::nullopt, Error{kDataNullDomain, 0, std::string("没有数据")});

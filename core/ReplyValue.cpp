@@ -20,11 +20,16 @@ bool isLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 
 }  // namespace
 
-std::optional<platform::Json> replyField(const platform::Json& reply, const std::string& key) {
-  if (!reply.is_object()) return std::nullopt;
+const platform::Json* findReplyField(const platform::Json& reply, const std::string& key) {
+  if (!reply.is_object()) return nullptr;
   const auto found = reply.find(key);
-  if (found == reply.end() || found->is_null()) return std::nullopt;
-  return *found;
+  if (found == reply.end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+std::optional<platform::Json> replyField(const platform::Json& reply, const std::string& key) {
+  if (const auto* field = findReplyField(reply, key)) return *field;
+  return std::nullopt;
 }
 
 long long leadingLongLong(std::string_view text) {
@@ -72,17 +77,17 @@ int integerValue(const platform::Json& value) {
 }
 
 int integerValue(const platform::Json& reply, const std::string& key) {
-  const auto field = replyField(reply, key);
+  const auto* field = findReplyField(reply, key);
   return field ? integerValue(*field) : 0;
 }
 
 std::optional<std::string> textValue(const platform::Json& reply, const std::string& key) {
-  const auto field = replyField(reply, key);
+  const auto* field = findReplyField(reply, key);
   return field ? textForm(*field) : std::nullopt;
 }
 
 std::optional<std::string> exactText(const platform::Json& reply, const std::string& key) {
-  const auto field = replyField(reply, key);
+  const auto* field = findReplyField(reply, key);
   if (!field || !field->is_string()) return std::nullopt;
   return field->get<std::string>();
 }

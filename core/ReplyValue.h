@@ -11,6 +11,8 @@ namespace ombrix {
 // a reply that is not a dictionary has no fields.
 
 // The field's value, or none when it is absent or null.
+// The field itself, without a copy: null when absent, JSON null or not in an object.
+const platform::Json* findReplyField(const platform::Json& reply, const std::string& key);
 std::optional<platform::Json> replyField(const platform::Json& reply, const std::string& key);
 
 // The integer value of a field: a number with any fraction dropped (toward zero); a text

@@ -187,7 +187,7 @@ std::shared_ptr<platform::TableViewCell> FirstViewController::cellForRowAtIndexP
   std::optional<std::string> title;
   std::optional<std::string> subtitle;
   // What an entry is drawn as depends on its title, not on its place among the rows.
-  if (replyField(entry, "title")) {
+  if (findReplyField(entry, "title") != nullptr) {
     title = textValue(entry, "title");
     subtitle = textValue(entry, "subTitle");
   } else {

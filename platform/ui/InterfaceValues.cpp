@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/foundation/Hex.h"
 #include "platform/ui/Autoresizing.h"
 #include "platform/ui/Control.h"
 
@@ -42,18 +43,6 @@ std::optional<std::string> string(const Json& value) {
   return value.get<std::string>();
 }
 
-namespace {
-
-// -1 for a character that is not a hex digit.
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::optional<Color> color(const Json& value) {
   if (value.is_string()) {
     const auto& s = value.get_ref<const std::string&>();
@@ -70,8 +59,8 @@ std::optional<Color> color(const Json& value) {
     if (s.size() != 7 && s.size() != 9) return std::nullopt;
     Float parts[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-      const int high = hexDigit(s[i + 1]);
-      const int low = hexDigit(s[i + 2]);
+      const int high = hexValue(s[i + 1]);
+      const int low = hexValue(s[i + 2]);
       if (high < 0 || low < 0) return std::nullopt;
       parts[i / 2] = static_cast<Float>(high * 16 + low) / 255;
     }
