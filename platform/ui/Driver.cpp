@@ -80,37 +80,43 @@ std::vector<ScreenItem> Driver::targets() const {
 std::vector<ScreenItem> Driver::match(const ViewQuery& query) const {
   const auto all = targets();
   std::vector<ScreenItem> found;
-  const auto select = [&](const std::function<bool(const ScreenItem&)>& test) {
+  const auto select = [&](const std::function<bool(std::size_t)>& test) {
     found.clear();
-    for (const auto& target : all) {
-      if (test(target)) found.push_back(target);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (test(i)) found.push_back(all[i]);
     }
     return !found.empty();
   };
-  const auto texts = [](const ScreenItem& t) {
-    if (t.webLink) return std::vector<std::string>{static_cast<WebView&>(*t.view).page().links[*t.webLink].text};
-    if (t.barItem) {
-      return t.barItem->title() ? std::vector<std::string>{*t.barItem->title()} : std::vector<std::string>{};
+  // What each target shows, described once for the queries by text.
+  std::vector<std::vector<std::string>> shown;
+  if (query.by == ViewQuery::By::Text || query.by == ViewQuery::By::Any) {
+    shown.reserve(all.size());
+    for (const auto& t : all) {
+      if (t.webLink) {
+        shown.push_back({static_cast<WebView&>(*t.view).page().links[*t.webLink].text});
+      } else if (t.barItem) {
+        shown.push_back(t.barItem->title() ? std::vector<std::string>{*t.barItem->title()} : std::vector<std::string>{});
+      } else {
+        shown.push_back(ViewDescription::of(*t.view).texts());
+      }
     }
-    return t.description.texts();
+  }
+  const auto exactText = [&](std::size_t i) {
+    return std::find(shown[i].begin(), shown[i].end(), query.value) != shown[i].end();
   };
-  const auto exactText = [&](const ScreenItem& t) {
-    const auto shown = texts(t);
-    return std::find(shown.begin(), shown.end(), query.value) != shown.end();
-  };
-  const auto partText = [&](const ScreenItem& t) {
+  const auto partText = [&](std::size_t i) {
     if (query.value.empty()) return false;
-    for (const auto& text : texts(t)) {
+    for (const auto& text : shown[i]) {
       if (text.find(query.value) != std::string::npos) return true;
     }
     return false;
   };
-  const auto byName = [&](const ScreenItem& t) { return !t.isPart() && t.view->accessibilityLabel() == query.value; };
-  const auto byClass = [&](const ScreenItem& t) { return !t.isPart() && t.view->className() == query.value; };
-  const auto byOutlet = [&](const ScreenItem& t) {
-    if (t.isPart()) return false;
+  const auto byName = [&](std::size_t i) { return !all[i].isPart() && all[i].view->accessibilityLabel() == query.value; };
+  const auto byClass = [&](std::size_t i) { return !all[i].isPart() && all[i].view->className() == query.value; };
+  const auto byOutlet = [&](std::size_t i) {
+    if (all[i].isPart()) return false;
     const auto objects = OutletDirectory::shared().resolve(query.value);
-    return std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == t.view.get(); });
+    return std::any_of(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == all[i].view.get(); });
   };
 
   switch (query.by) {

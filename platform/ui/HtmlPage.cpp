@@ -42,10 +42,10 @@ std::string trimWhitespace(std::string_view text) {
   return out.substr(first, last - first + 1);
 }
 
-// The page with every byte that is not UTF-8 replaced by U+FFFD: on the first such byte
-// the parser would read the rest of the page as Latin-1.
-std::string asValidUtf8(std::string_view html) {
-  if (isValidUtf8(html)) return std::string(html);
+// The page with every byte that is not UTF-8 replaced by U+FFFD, or nothing when it is all
+// UTF-8: on the first such byte the parser would read the rest of the page as Latin-1.
+std::optional<std::string> mendedUtf8(std::string_view html) {
+  if (isValidUtf8(html)) return std::nullopt;
   std::string out;
   out.reserve(html.size() + html.size() / 2);
   for (const char32_t c : Utf8View(html)) appendUtf8(out, c);
@@ -261,10 +261,19 @@ struct ParserContextFree {
 
 HtmlPage HtmlPage::parse(std::string_view html) {
   PageReader reader;
-  std::string text = asValidUtf8(html);
-  if (auto bounded = AttributeBound(text).cut()) text = std::move(*bounded);
+  // The page as given, or a mended copy when it must change.
+  std::string mended;
+  std::string_view text = html;
+  if (auto utf8 = mendedUtf8(text)) {
+    mended = std::move(*utf8);
+    text = mended;
+  }
+  if (auto bounded = AttributeBound(text).cut()) {
+    mended = std::move(*bounded);
+    text = mended;
+  }
   // The parser counts in int; a page past that is read as far as it can count.
-  if (text.size() > static_cast<std::size_t>(INT_MAX)) text.resize(static_cast<std::size_t>(INT_MAX));
+  text = text.substr(0, static_cast<std::size_t>(INT_MAX));
   std::unique_ptr<htmlParserCtxt, ParserContextFree> context(htmlNewParserCtxt());
   if (!context || !context->sax) return reader.finish();
   *context->sax = pageEvents();

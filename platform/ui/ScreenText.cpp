@@ -37,7 +37,7 @@ void addPageLines(const WebView& web, int depth, std::vector<ScreenText::Line>& 
 void addViewLines(const std::vector<ScreenItem>& items, int depth, std::vector<ScreenText::Line>& out) {
   for (const auto& item : items) {
     if (!item.listed) continue;
-    out.push_back(ScreenText::Line{depth + item.depth, item.description.line(), item.frame});
+    out.push_back(ScreenText::Line{depth + item.depth, ViewDescription::of(*item.view).line(), item.frame});
     if (const auto* web = dynamic_cast<const WebView*>(item.view.get())) addPageLines(*web, depth + item.depth + 1, out);
   }
 }

@@ -69,7 +69,6 @@ void ScreenWalk::visit(const std::shared_ptr<View>& view, const Place& place, st
   if (!outside) {
     ScreenItem item;
     item.view = view;
-    item.description = ViewDescription::of(*view);
     item.frame = frame;
     item.visible = visible;
     item.listed = place.listing && !isPlainContainer(*view);

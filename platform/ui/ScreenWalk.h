@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/ui/Geometry.h"
-#include "platform/ui/ViewDescription.h"
 
 namespace platform {
 
@@ -19,8 +18,6 @@ class View;
 struct ScreenItem {
   // For a part: the web view or the bar it belongs to.
   std::shared_ptr<View> view;
-  // What the view shows of itself; nothing for a part.
-  ViewDescription description;
   // The whole view, and the part of it inside the screen and every parent that clips: on
   // the screen, in points. Only what is visible can be touched.
   Rect frame;

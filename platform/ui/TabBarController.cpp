@@ -45,7 +45,7 @@ TabBarItem TabBarController::itemShownFor(const ViewController& controller) {
 
 void TabBarController::refreshTabBar() {
   std::vector<TabBarItem> items;
-  for (const auto& controller : controllers_) items.push_back(itemShownFor(*controller));
+  for (const auto& controller : viewControllers()) items.push_back(itemShownFor(*controller));
   tabBar_->setItems(std::move(items));
   tabBar_->setSelectedIndex(selected_);
 }
@@ -56,26 +56,17 @@ std::vector<std::shared_ptr<ViewController>> TabBarController::visibleChildren()
 }
 
 std::shared_ptr<ViewController> TabBarController::selectedViewController() const {
-  return selected_ < controllers_.size() ? controllers_[selected_] : nullptr;
+  return selected_ < viewControllers().size() ? viewControllers()[selected_] : nullptr;
 }
 
 void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated) {
   auto self = shared_from_this();
   auto oldSelected = selectedViewController();
   const bool onScreen = isAppearing();
-  for (const auto& old : controllers_) {
-    if (std::find(controllers.begin(), controllers.end(), old) == controllers.end()) old->removeFromParentViewController();
-  }
-  controllers_.clear();
-  for (auto& controller : controllers) {
-    if (controller && std::find(controllers_.begin(), controllers_.end(), controller) == controllers_.end()) {
-      controllers_.push_back(controller);
-      addChildViewController(controller);
-    }
-  }
+  setChildViewControllers(std::move(controllers));
   // The same controller stays selected when it is still there, else the first tab.
-  auto it = std::find(controllers_.begin(), controllers_.end(), oldSelected);
-  selected_ = it == controllers_.end() ? 0 : static_cast<std::size_t>(it - controllers_.begin());
+  auto it = std::find(viewControllers().begin(), viewControllers().end(), oldSelected);
+  selected_ = it == viewControllers().end() ? 0 : static_cast<std::size_t>(it - viewControllers().begin());
   auto newSelected = selectedViewController();
   if (oldSelected != newSelected) {
     if (onScreen && oldSelected) oldSelected->beginDisappearance(animated);
@@ -92,11 +83,11 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
 }
 
 void TabBarController::select(std::size_t index) {
-  if (index >= controllers_.size() || index == selected_) return;
+  if (index >= viewControllers().size() || index == selected_) return;
   auto self = shared_from_this();
   const bool onScreen = isAppearing();
   auto oldSelected = selectedViewController();
-  auto newSelected = controllers_[index];
+  auto newSelected = viewControllers()[index];
   if (onScreen && oldSelected) oldSelected->beginDisappearance(false);
   if (onScreen) newSelected->beginAppearance(false);
   selected_ = index;
@@ -113,15 +104,15 @@ void TabBarController::select(std::size_t index) {
 void TabBarController::setSelectedIndex(std::size_t index) { select(index); }
 
 void TabBarController::setSelectedViewController(const std::shared_ptr<ViewController>& controller) {
-  auto it = std::find(controllers_.begin(), controllers_.end(), controller);
-  if (it != controllers_.end()) select(static_cast<std::size_t>(it - controllers_.begin()));
+  auto it = std::find(viewControllers().begin(), viewControllers().end(), controller);
+  if (it != viewControllers().end()) select(static_cast<std::size_t>(it - viewControllers().begin()));
 }
 
 bool TabBarController::tapTab(std::size_t index) {
-  if (index >= controllers_.size()) return false;
+  if (index >= viewControllers().size()) return false;
   auto self = shared_from_this();
   refreshTabBar();
-  auto target = controllers_[index];
+  auto target = viewControllers()[index];
   auto delegate = delegate_.lock();
   if (delegate && !delegate->shouldSelectViewController(*this, *target)) return false;
   if (index == selected_) {

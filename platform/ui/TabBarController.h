@@ -27,7 +27,8 @@ class TabBarController : public ViewController {
 
   std::string className() const override { return "TabBarController"; }
 
-  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return controllers_; }
+  // The tabs' controllers are its children, as a navigation controller's stack is.
+  const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return childViewControllers(); }
   void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
 
   std::size_t selectedIndex() const { return selected_; }
@@ -60,7 +61,6 @@ class TabBarController : public ViewController {
   // Places the tab bar at the bottom and the selected screen's view above it.
   void layout();
 
-  std::vector<std::shared_ptr<ViewController>> controllers_;
   std::size_t selected_ = 0;
   std::shared_ptr<TabBar> tabBar_;
   std::weak_ptr<TabBarControllerDelegate> delegate_;
