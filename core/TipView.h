@@ -14,7 +14,8 @@ namespace ombrix {
 //
 // Soft tips and blocking notices share one tag on the key window, so a soft tip shown
 // while a blocking notice stands takes that notice over: its text changes, touches pass
-// through from then on, and it hides 2 seconds later.
+// through from then on, and it hides 2 seconds later. A blocking notice is taken over
+// even when an earlier toast still stands, which then goes at once.
 class TipView {
  public:
   TipView() = delete;

@@ -127,6 +127,29 @@ TEST_F(TipViewTest, SoftTipTakesOverABlockingNotice) {
   EXPECT_TRUE(notices().empty());
 }
 
+TEST_F(TipViewTest, ASoftTipTakesOverTheBlockingNoticeEvenWithAnEarlierToastStillUp) {
+  // Saved, then edited and saved again within the first toast's two seconds.
+  TipView::showSoftTip("保存成功");
+  advance(1);
+  TipView::showBlockTip("保存中");
+  ASSERT_EQ(notices().size(), 2u);
+  EXPECT_FALSE(tapReachesScreen());
+  const auto blocking = notices()[1];
+  advance(0.5);
+  TipView::showSoftTip("保存成功");
+  // One toast is seen: the blocking notice now shows it, and the older toast is gone.
+  ASSERT_EQ(notices().size(), 1u);
+  EXPECT_EQ(notices()[0], blocking);
+  EXPECT_EQ(blocking->labelText(), "保存成功");
+  EXPECT_EQ(blocking->labelFont(), platform::Font::boldSystemFont(14));
+  EXPECT_TRUE(tapReachesScreen());
+  advance(0.5);  // the older toast's own hide leaves the new one standing
+  EXPECT_EQ(notices().size(), 1u);
+  advance(1.5);
+  EXPECT_TRUE(notices().empty());
+  EXPECT_TRUE(tapReachesScreen());
+}
+
 TEST_F(TipViewTest, TwoBlockingNoticesAndOneSoftTip) {
   TipView::showBlockTip("one");
   TipView::showBlockTip("two");

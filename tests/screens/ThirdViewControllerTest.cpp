@@ -131,6 +131,33 @@ TEST_F(ThirdViewControllerTest, ASaveSendsTheFieldsThatPassAndTheAccountTakesThe
   EXPECT_EQ(toast(), std::nullopt);
 }
 
+TEST_F(ThirdViewControllerTest, ASecondSaveWhileTheFirstToastStandsLeavesNoNoticeBehind) {
+  replySetInfo(Json{{"status", "Y"}});
+  auto form = showForm();
+  tapModify(form);
+  tapModify(form);
+  ASSERT_TRUE(waitFor([&] { return toast() == std::optional<std::string>("保存成功"); }));
+  // Edited and saved again before that toast has gone.
+  tapModify(form);
+  expectEditable(form);
+  tapModify(form);
+  ASSERT_TRUE(waitFor([&] { return !form->personTextField()->isEnabled(); }));
+  EXPECT_EQ(setInfoRequests().size(), 2u);
+
+  // The answer took the blocking notice over: one toast stands, and taps pass through it.
+  std::vector<std::shared_ptr<platform::NoticeOverlay>> notices;
+  for (const auto& child : window->subviews()) {
+    if (auto notice = std::dynamic_pointer_cast<platform::NoticeOverlay>(child)) notices.push_back(notice);
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]->labelText(), "保存成功");
+  EXPECT_FALSE(notices[0]->isUserInteractionEnabled());
+  advance(2.5);
+  EXPECT_EQ(platform::NoticeOverlay::overlayFor(window), nullptr);
+  tapModify(form);
+  expectEditable(form);
+}
+
 TEST_F(ThirdViewControllerTest, ASaveGoesOutEvenWithTheActionCodeAlone) {
   auto form = showForm();
   tapModify(form);
