@@ -8,6 +8,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/FileReader.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/JsonWriter.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace platform {
@@ -16,6 +17,32 @@ namespace {
 
 std::mutex standardMutex;
 std::unique_ptr<UserDefaults> standardStore;
+
+// The store's own values sit a few levels deep; deeper ones are written compact, so that a
+// deep value costs its length and not its depth squared in blanks.
+constexpr std::size_t indentedLevels = 32;
+
+// Why a launch would refuse `text` as the store, by the rules `load` reads it with; nothing
+// when it would read it back. Names the keys whose values nest too deep.
+std::optional<std::string> unreadableBecause(const std::string& text, const Json& values) {
+  if (text.size() > FileReader::documentBytes) {
+    return "it would take " + std::to_string(text.size()) + " bytes, more than the " +
+           std::to_string(FileReader::documentBytes) + " a launch reads";
+  }
+  constexpr std::size_t limit = JsonText::maximumDepth;
+  if (JsonText::nestingDepth(text, limit) <= limit) return std::nullopt;
+  // The store's own dictionary takes one level of the limit.
+  std::string keys;
+  std::size_t count = 0;
+  for (const auto& [key, value] : values.items()) {
+    const std::string valueText = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (JsonText::nestingDepth(valueText, limit - 1) <= limit - 1) continue;
+    keys += count++ == 0 ? "\"" : ", \"";
+    keys += key + "\"";
+  }
+  return (count == 1 ? "the value of " + keys + " nests" : "the values of " + keys + " nest") + " deeper than the " +
+         std::to_string(limit - 1) + " levels a launch reads back inside the store";
+}
 
 }  // namespace
 
@@ -98,7 +125,14 @@ bool UserDefaults::boolForKey(const std::string& key) const {
 }
 
 bool UserDefaults::synchronize() {
-  const std::string data = values_.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  const std::string data = JsonWriter::indented(values_, indentedLevels) + "\n";
+  // A file the next launch refuses would be moved aside there and every value lost with
+  // it; the previous file, whole and readable, is worth more.
+  if (const auto why = unreadableBecause(data, values_)) {
+    SystemLog::log(SystemLog::appSender, "defaults: the store was not saved: " + *why +
+                                             "; the previous file is kept and the values stay in memory");
+    return false;
+  }
   AtomicFile::Options options;
   options.failAfterBytes = failAfterBytes_;
   options.createFolders = true;

@@ -9,8 +9,9 @@ namespace platform {
 
 // The user-defaults store: a JSON object kept in one file under Library/Preferences/.
 // `synchronize` writes the whole store atomically (temporary file, fsync, rename, fsync of
-// the folder). A corrupt or unreadable file is moved aside with a log line and the store
-// starts empty.
+// the folder), indented as far as a few levels deep and compact below, and never a file the
+// next launch would refuse. A corrupt or unreadable file is moved aside with a log line and
+// the store starts empty.
 class UserDefaults {
  public:
   // The app's store in the app home's Library/Preferences/, made on first use.
@@ -27,8 +28,10 @@ class UserDefaults {
   // The `boolValue` of what is stored under `key`: a boolean, a non-zero number, or a text
   // starting with Y, y, T, t or a non-zero digit; NO when absent.
   bool boolForKey(const std::string& key) const;
-  // Writes the store to disk now; false (logged) when the write failed: the values in
-  // memory stay and the previous file stays whole.
+  // Writes the store to disk now; false (logged) when the write failed, or when the file
+  // would be one a launch cannot read back (a value nested deeper than JSON texts may nest
+  // inside the store, or more than a document's bytes): the values in memory stay and the
+  // previous file stays whole.
   bool synchronize();
 
   const std::filesystem::path& file() const { return file_; }

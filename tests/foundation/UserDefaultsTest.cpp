@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/FileReader.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/SystemLog.h"
 
 using namespace platform;
@@ -98,6 +100,96 @@ TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     movedAside = movedAside || entry.path().filename().string().find(".corrupt-") != std::string::npos;
   }
   EXPECT_TRUE(movedAside);
+}
+
+// Lists inside lists, `depth` levels in all.
+Json nestedLists(std::size_t depth) {
+  return *JsonText::parse(std::string(depth, '[') + std::string(depth, ']'));
+}
+
+std::vector<std::string> defaultsLogLines() {
+  std::vector<std::string> lines;
+  for (const auto& entry : SystemLog::query(std::string(SystemLog::appSender))) {
+    for (const auto& [key, value] : entry) {
+      if (key == "Message" && value.rfind("defaults: ", 0) == 0) lines.push_back(value);
+    }
+  }
+  return lines;
+}
+
+bool anyMovedAside(const std::filesystem::path& file) {
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    const auto name = entry.path().filename().string();
+    if (name.rfind(file.filename().string() + ".corrupt-", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Indenting each of 500 levels made this store of 40 KB a file of 20 MB, which the next
+// launch refused as too large and moved aside with every value in it.
+TEST_F(UserDefaultsTest, DeepValuesSaveAtTheirOwnSizeAndReadBack) {
+  const Json deep = nestedLists(500);
+  {
+    UserDefaults store(file);
+    for (int key = 0; key < 40; ++key) store.setObject(deep, "deep" + std::to_string(key));
+    // As deep as a value can be inside the store's own dictionary.
+    store.setObject(nestedLists(JsonText::maximumDepth - 1), "deepest");
+    store.setObject("kept", "tid");
+    ASSERT_TRUE(store.synchronize());
+  }
+  EXPECT_LT(std::filesystem::file_size(file), std::uintmax_t{256} * 1024);
+  UserDefaults again(file);
+  EXPECT_FALSE(anyMovedAside(file));
+  EXPECT_EQ(again.objectForKey("tid"), Json("kept"));
+  // Compared whole, not printed: a failure would print hundreds of brackets a key.
+  for (int key = 0; key < 40; ++key) EXPECT_TRUE(again.objectForKey("deep" + std::to_string(key)) == deep) << key;
+  EXPECT_TRUE(again.objectForKey("deepest") == nestedLists(JsonText::maximumDepth - 1));
+}
+
+// Stores as the app keeps them look as they always have: two blanks a level, one member a
+// line, so files written before read and compare the same.
+TEST_F(UserDefaultsTest, OrdinaryStoresAreWrittenIndentedAsBefore) {
+  const Json values = Json::parse(R"({
+    "tid": "abc", "level": 1024, "ratio": 1.5, "isBinding": true, "nothing": {}, "none": [],
+    "nickName": "矿工", "record": {"items": [1, {"title": "Pen", "tags": ["a", "b"]}], "deeper": {"x": [[[]]]}}
+  })");
+  UserDefaults store(file);
+  for (const auto& [key, value] : values.items()) store.setObject(value, key);
+  ASSERT_TRUE(store.synchronize());
+  EXPECT_EQ(contents(), values.dump(2) + "\n");
+}
+
+// A file the next launch would refuse is not written: the previous one stays, readable, and
+// the log says which value kept the store from being saved.
+TEST_F(UserDefaultsTest, AStoreALaunchCouldNotReadBackIsNotSavedAndThePreviousFileStays) {
+  UserDefaults store(file);
+  store.setObject("first", "tid");
+  ASSERT_TRUE(store.synchronize());
+  const std::string before = contents();
+
+  store.setObject("second", "tid");
+  store.setObject(nestedLists(JsonText::maximumDepth), "tooDeep");
+  EXPECT_FALSE(store.synchronize());
+  EXPECT_EQ(contents(), before);
+  EXPECT_EQ(store.objectForKey("tid"), Json("second")) << "the values stay in memory";
+  ASSERT_FALSE(defaultsLogLines().empty());
+  EXPECT_EQ(defaultsLogLines().back(),
+            "defaults: the store was not saved: the value of \"tooDeep\" nests deeper than the 511 levels a launch "
+            "reads back inside the store; the previous file is kept and the values stay in memory");
+
+  store.removeObjectForKey("tooDeep");
+  store.setObject(std::string(FileReader::documentBytes, 'x'), "tooLarge");
+  EXPECT_FALSE(store.synchronize());
+  EXPECT_EQ(contents(), before);
+  EXPECT_NE(defaultsLogLines().back().find("more than the 16777216 a launch reads"), std::string::npos)
+      << defaultsLogLines().back();
+
+  EXPECT_EQ(UserDefaults(file).objectForKey("tid"), Json("first"));
+  EXPECT_FALSE(anyMovedAside(file));
+
+  store.removeObjectForKey("tooLarge");
+  EXPECT_TRUE(store.synchronize());
+  EXPECT_EQ(UserDefaults(file).objectForKey("tid"), Json("second"));
 }
 
 TEST_F(UserDefaultsTest, BoolValueOfStoredFlags) {
