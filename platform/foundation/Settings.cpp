@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 
 #include "platform/foundation/FileReader.h"
 #include "platform/foundation/Json.h"
@@ -33,8 +34,85 @@ constexpr Key screenHeightKey{"screenHeight", "OMBRIX_SCREEN_HEIGHT"};
 constexpr Key resourcesDirKey{"resourcesDir", "OMBRIX_RESOURCES"};
 constexpr Key deviceIdentifiersKey{"deviceIdentifiers", "OMBRIX_DEVICE_IDENTIFIERS"};
 
+bool isLowerHex(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool isAsciiAlphanumeric(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A port as an address writes it: 1 to 65535, in at most five digits.
+bool isPort(std::string_view text) {
+  if (text.empty() || text.size() > 5) return false;
+  unsigned value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value >= 1 && value <= 65535;
+}
+
+// A host name or an IPv4 address (letters, digits, dots, hyphens, underscores; bytes of
+// an international name as they are), or an IPv6 address in brackets; then perhaps a port.
+bool isHostAndPort(std::string_view authority) {
+  std::string_view port;
+  bool hasPort = false;
+  if (!authority.empty() && authority.front() == '[') {
+    const auto close = authority.find(']');
+    if (close == std::string_view::npos || close == 1) return false;
+    for (const char c : authority.substr(1, close - 1)) {
+      const bool ipv6 = isAsciiAlphanumeric(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+      if (!ipv6) return false;
+    }
+    const auto rest = authority.substr(close + 1);
+    if (!rest.empty() && rest.front() != ':') return false;
+    hasPort = !rest.empty();
+    if (hasPort) port = rest.substr(1);
+  } else {
+    const auto colon = authority.find(':');
+    const auto host = authority.substr(0, colon);
+    bool hasLetterOrDigit = false;
+    for (const char c : host) {
+      const auto byte = static_cast<unsigned char>(c);
+      hasLetterOrDigit = hasLetterOrDigit || isAsciiAlphanumeric(byte);
+      if (!isAsciiAlphanumeric(byte) && byte < 0x80 && c != '.' && c != '-' && c != '_') return false;
+    }
+    if (!hasLetterOrDigit) return false;
+    hasPort = colon != std::string_view::npos;
+    if (hasPort) port = authority.substr(colon + 1);
+  }
+  return !hasPort || isPort(port);
+}
+
+// A whole http:// or https:// address: a host (perhaps with a port, after a user name)
+// and nothing a request line cannot carry. "http://" alone would send the app's requests
+// to a path of no host at all.
 bool isHttpAddress(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+  std::string_view rest = url;
+  bool hasScheme = false;
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (rest.rfind(scheme, 0) != 0) continue;
+    rest.remove_prefix(scheme.size());
+    hasScheme = true;
+    break;
+  }
+  if (!hasScheme) return false;
+  for (const char c : url) {
+    if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') return false;
+  }
+  auto authority = rest.substr(0, rest.find_first_of("/?#"));
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  return isHostAndPort(authority);
+}
+
+// The server's address, to which the app appends each call's path: a query or a fragment
+// would take the path in.
+bool isHttpBaseAddress(const std::string& url) {
+  return isHttpAddress(url) && url.find_first_of("?#") == std::string::npos;
+}
+
+// A file:// address names a file: the path after the scheme is read as it is.
+bool isFileAddress(const std::string& url) {
+  constexpr std::string_view scheme = "file://";
+  return url.rfind(scheme, 0) == 0 && url.size() > scheme.size();
 }
 
 bool allOf(const std::string& text, bool (*test)(unsigned char)) {
@@ -42,11 +120,6 @@ bool allOf(const std::string& text, bool (*test)(unsigned char)) {
     if (!test(c)) return false;
   }
   return true;
-}
-
-bool isLowerHex(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-bool isAsciiAlphanumeric(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 std::string textValue(const Json& file, const Key& key, std::string fallback) {
@@ -149,11 +222,16 @@ Settings Settings::load(const std::optional<std::filesystem::path>& file) {
 }
 
 void Settings::validate() const {
-  if (!isHttpAddress(serverBaseUrl)) throw SettingsError(serverBaseUrlKey.name, "must be an http:// address");
-  if (!isHttpAddress(priceListUrl)) throw SettingsError(priceListUrlKey.name, "must be an http:// address");
-  if (!offerWallServiceUrl.empty() && !isHttpAddress(offerWallServiceUrl) &&
-      offerWallServiceUrl.rfind("file://", 0) != 0) {
-    throw SettingsError(offerWallServiceUrlKey.name, "must be an http:// or file:// address");
+  if (!isHttpBaseAddress(serverBaseUrl)) {
+    throw SettingsError(serverBaseUrlKey.name,
+                        "must be an http:// or https:// address with a host and no query, such as http://127.0.0.1:18080");
+  }
+  if (!isHttpAddress(priceListUrl)) {
+    throw SettingsError(priceListUrlKey.name, "must be an http:// or https:// address with a host");
+  }
+  if (!offerWallServiceUrl.empty() && !isHttpAddress(offerWallServiceUrl) && !isFileAddress(offerWallServiceUrl)) {
+    throw SettingsError(offerWallServiceUrlKey.name,
+                        "must be an http:// or https:// address with a host, or a file:// address with a path");
   }
   if (appKey.size() != 32 || !allOf(appKey, isLowerHex)) {
     throw SettingsError(appKeyKey.name, "must be 32 lowercase hexadecimal digits");

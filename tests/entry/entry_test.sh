@@ -22,6 +22,13 @@ status=$?
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one error line, got: $(cat "$work/err")"
 grep -q 'digestSalt' "$work/err" || fail "the error does not name the key: $(cat "$work/err")"
 
+# A server address without a host stops the app the same way: it would post its first call
+# to "http:/init".
+OMBRIX_SERVER_URL=http:// "$ombrix" --home "$work/home" </dev/null >"$work/out" 2>"$work/err"
+[ $? -ne 0 ] || fail "a server address without a host exited 0"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one error line, got: $(cat "$work/err")"
+grep -q 'serverBaseUrl' "$work/err" || fail "the error does not name the key: $(cat "$work/err")"
+
 printf '{not json' >"$work/broken.json"
 "$ombrix" --config "$work/broken.json" --home "$work/home" </dev/null >/dev/null 2>"$work/err"
 [ $? -ne 0 ] || fail "a broken settings file exited 0"

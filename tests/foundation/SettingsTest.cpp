@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/AppFolders.h"
+#include "platform/foundation/Json.h"
 
 using namespace platform;
 
@@ -22,6 +24,8 @@ class SettingsTest : public testing::Test {
   }
   void TearDown() override {
     unsetenv("OMBRIX_SERVER_URL");
+    unsetenv("OMBRIX_PRICE_LIST_URL");
+    unsetenv("OMBRIX_OFFERWALL_URL");
     unsetenv("OMBRIX_SCREEN_HEIGHT");
   }
 };
@@ -67,6 +71,68 @@ TEST_F(SettingsTest, MalformedFileOrValueNamesTheKey) {
   }
   setenv("OMBRIX_SCREEN_HEIGHT", "1000", 1);
   EXPECT_THROW(Settings::load(std::nullopt), SettingsError);
+}
+
+// Each server address is a whole http:// or https:// address with a host: "http://" alone
+// would have the app post its first call to "http:/init".
+TEST_F(SettingsTest, ServerAddressesNeedAHost) {
+  struct Address {
+    const char* key;
+    const char* environment;
+    std::vector<std::string> good;
+    std::vector<std::string> bad;
+  };
+  const std::vector<std::string> withoutAHost = {
+      "http://", "https://", "http:///init", "http://:18080", "http://?a=1", "http://#top", "http://user@",
+      "http://...", "http://[]:80", "http://[::1", "http://[::1]x", "http:/127.0.0.1", "HTTP//host", "ftp://host",
+      "",
+  };
+  const std::vector<std::string> badAfterTheHost = {
+      "http://host:", "http://host:0", "http://host:65536", "http://host:123456", "http://host:80x",
+      "http://host name", "http://host/a b", "http://host\n", "http://host/\t", "http://ho$t/",
+  };
+  std::vector<std::string> bad = withoutAHost;
+  bad.insert(bad.end(), badAfterTheHost.begin(), badAfterTheHost.end());
+  const std::vector<std::string> good = {
+      "http://127.0.0.1:18080", "https://a.example", "http://a.example/base", "http://[::1]:8080",
+      "http://user:secret@a.example:1", "http://xn--fsq.example:65535/p", "http://a-b_c.example",
+  };
+  std::vector<std::string> badBase = bad;
+  badBase.insert(badBase.end(), {"http://a.example/?v=1", "http://a.example#top"});
+  std::vector<std::string> goodPage = good;
+  goodPage.insert(goodPage.end(), {"http://a.example/list.shtml?v=1", "https://a.example/p#top"});
+  std::vector<std::string> goodWalls = goodPage;
+  goodWalls.insert(goodWalls.end(), {"file:///opt/ombrix/offerwalls.json", "file://offerwalls.json"});
+  std::vector<std::string> badWalls = bad;
+  badWalls.erase(std::remove(badWalls.begin(), badWalls.end(), ""), badWalls.end());
+  badWalls.insert(badWalls.end(), {"file://", "offerwalls.json", "/opt/offerwalls.json"});
+  const std::vector<Address> addresses = {
+      {"serverBaseUrl", "OMBRIX_SERVER_URL", good, badBase},
+      {"priceListUrl", "OMBRIX_PRICE_LIST_URL", goodPage, bad},
+      {"offerWallServiceUrl", "OMBRIX_OFFERWALL_URL", goodWalls, badWalls},
+  };
+  for (const auto& address : addresses) {
+    for (const auto& value : address.good) {
+      SCOPED_TRACE(std::string(address.key) + " " + value);
+      EXPECT_NO_THROW(Settings::load(write(Json{{address.key, value}}.dump())));
+      setenv(address.environment, value.c_str(), 1);
+      EXPECT_NO_THROW(Settings::load(std::nullopt));
+      unsetenv(address.environment);
+    }
+    for (const auto& value : address.bad) {
+      SCOPED_TRACE(std::string(address.key) + " " + value);
+      for (const bool fromEnvironment : {false, true}) {
+        if (fromEnvironment) setenv(address.environment, value.c_str(), 1);
+        try {
+          Settings::load(fromEnvironment ? std::nullopt : std::optional(write(Json{{address.key, value}}.dump())));
+          ADD_FAILURE() << "accepted" << (fromEnvironment ? " from the environment" : "");
+        } catch (const SettingsError& error) {
+          EXPECT_EQ(error.key(), address.key);
+        }
+        unsetenv(address.environment);
+      }
+    }
+  }
 }
 
 // The log line tells whether each secret is configured or still the built-in default, and
