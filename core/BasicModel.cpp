@@ -5,6 +5,7 @@
 #include "core/FileUtile.h"
 #include "core/ModelArchive.h"
 #include "platform/foundation/FileReader.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/ValueDescription.h"
 
@@ -88,9 +89,19 @@ std::shared_ptr<BasicModel> BasicModel::loadFromFile(const std::optional<std::st
   if (path) {
     const auto read = platform::FileReader::read(*path, platform::FileReader::documentBytes);
     if (read || read.failure != platform::FileReader::Failure::missing) {
-      std::string failure = "the file is " + read.reason;
-      if (read) {
-        if (auto model = ModelArchive::unarchive(*read.bytes, &failure)) return model;
+      // The line names the file and what is wrong with it: it cannot be read, it is empty,
+      // the JSON reader refuses its text (in the reader's words, about this file), or it
+      // holds no archive.
+      std::string failure;
+      std::string problem;
+      if (!read) {
+        failure = "the file is " + read.reason;
+      } else if (read.bytes->empty()) {
+        failure = "the file is empty";
+      } else if (const auto archive = platform::JsonText::parse(*read.bytes, &problem)) {
+        if (auto model = ModelArchive::unarchiveValue(*archive, &failure)) return model;
+      } else {
+        failure = "the file is " + problem;
       }
       platform::NSLog("BasicModel: no model loaded from " + *path + ": " + failure);
     }

@@ -4,7 +4,7 @@
 #include "core/ModelClass.h"
 #include "core/ModelCoder.h"
 #include "platform/foundation/Json.h"
-#include "platform/net/JsonReplyDecoder.h"
+#include "platform/foundation/JsonText.h"
 
 namespace ombrix {
 
@@ -35,13 +35,17 @@ std::optional<std::string> ModelArchive::archivedText(const BasicModel& root, st
 }
 
 std::shared_ptr<BasicModel> ModelArchive::unarchive(std::string_view text, std::string* failure) {
-  // The reply decoder refuses what is not UTF-8 and nesting deep enough to harm a reader.
-  const auto decoded = platform::JsonReplyDecoder::decode(text);
-  if (!decoded.value) {
-    tell(failure, decoded.error ? decoded.error->localizedDescription() : "the file is empty");
+  // The one JSON reader refuses what is not UTF-8 and nesting deep enough to harm a reader.
+  std::string problem;
+  const auto archive = platform::JsonText::parse(text, &problem);
+  if (!archive) {
+    tell(failure, "the text is " + problem);
     return nullptr;
   }
-  const platform::Json& archive = *decoded.value;
+  return unarchiveValue(*archive, failure);
+}
+
+std::shared_ptr<BasicModel> ModelArchive::unarchiveValue(const platform::Json& archive, std::string* failure) {
   if (!archive.is_object() || archive.value("archive", platform::Json()) != kArchiveName) {
     tell(failure, "not a model archive");
     return nullptr;

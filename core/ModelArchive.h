@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Json.h"
+
 namespace ombrix {
 
 class BasicModel;
@@ -21,6 +23,9 @@ class ModelArchive {
   // The model the archive holds; none when the text is not such an archive or names a
   // class not known, with the reason in `failure`.
   static std::shared_ptr<BasicModel> unarchive(std::string_view text, std::string* failure = nullptr);
+  // The same for an archive already read from its text, by a reader that says in its own
+  // words what was wrong with a text it could not read (a file names itself).
+  static std::shared_ptr<BasicModel> unarchiveValue(const platform::Json& archive, std::string* failure = nullptr);
 };
 
 }  // namespace ombrix

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/foundation/Utf8.h"
+
 namespace platform {
 
 namespace {
@@ -60,7 +62,9 @@ std::optional<Json> JsonText::parse(std::string_view text, std::string* problem)
   // Parse errors (numbers that overflow a double among them) come back as a discarded value.
   Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) {
-    if (problem != nullptr) *problem = "not valid JSON";
+    // The parser takes nothing but ASCII outside strings and checks the UTF-8 of each
+    // string, so only a refused text is read once more, to say which of the two it is.
+    if (problem != nullptr) *problem = isValidUtf8(text) ? "not valid JSON" : "not valid UTF-8 text";
     return std::nullopt;
   }
   return value;

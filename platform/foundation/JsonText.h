@@ -18,8 +18,10 @@ class JsonText {
   // Far beyond anything the app keeps or the server sends, shallow enough for any walk.
   static constexpr std::size_t maximumDepth = 512;
 
-  // The value of `text`, or nothing when the text is not JSON or nests too deep; `problem`
-  // (when given) then says which, for a log line.
+  // The value of `text`, or nothing when the text is not JSON (not UTF-8 among the ways
+  // it can fail) or nests too deep; `problem` (when given) then says which, for a log line
+  // after "the text is": "nested deeper than 512 levels", "not valid UTF-8 text", "not
+  // valid JSON".
   static std::optional<Json> parse(std::string_view text, std::string* problem = nullptr);
 
   // The deepest nesting of arrays and objects in `text`, brackets inside strings not

@@ -392,6 +392,30 @@ TEST_F(BasicModelTest, FilesThatAreNoArchiveGiveAPlainModel) {
   }
 }
 
+// A model file the JSON reader refuses is a local file at fault, not a server's reply: the
+// line names the file and the reader's reason.
+TEST_F(BasicModelTest, AFileTheJsonReaderRefusesIsNamedInTheLine) {
+  const std::string tooDeep = "{\"archive\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::pair<std::string, std::string> cases[] = {
+      {tooDeep, "the file is nested deeper than 512 levels"},
+      {"{\"archive\": \"ombrix.model\", \"root\": {\"class\": \"Test\xff\"}}", "the file is not valid UTF-8 text"},
+      {"{\"archive\": ", "the file is not valid JSON"},
+      {"", "the file is empty"},
+  };
+  for (const auto& [text, reason] : cases) {
+    SCOPED_TRACE(reason);
+    write("refused.model", text);
+    const std::size_t before = appLines().size();
+    EXPECT_EQ(BasicModel::loadFromFile(path("refused.model"))->objectClass().name(), "BasicModel");
+    const auto lines = appLines();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back(), "BasicModel: no model loaded from " + path("refused.model") + ": " + reason);
+  }
+  std::string failure;
+  EXPECT_FALSE(ModelArchive::unarchive(tooDeep, &failure));
+  EXPECT_EQ(failure, "the text is nested deeper than 512 levels");
+}
+
 TEST_F(BasicModelTest, FolderInsteadOfAFileGivesAPlainModel) {
   fs::create_directories(folder_ / "folder.model");
   EXPECT_EQ(BasicModel::loadFromFile(path("folder.model"))->objectClass().name(), "BasicModel");

@@ -27,6 +27,9 @@ TEST(JsonTextTest, ParsesWhatNestsUpToTheLimitAndSaysWhyItRefusesTheRest) {
       {"brackets in a string", "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]",
        Json::array({std::string(1000, '[') + "\"" + std::string(1000, '{')}), ""},
       {"not JSON", "{\"a\":", std::nullopt, "not valid JSON"},
+      {"not UTF-8 in a string", "[\"Test\xff\"]", std::nullopt, "not valid UTF-8 text"},
+      {"not UTF-8 outside strings", "[1]\xc3", std::nullopt, "not valid UTF-8 text"},
+      {"UTF-8 but not JSON", "[\"中\" 文]", std::nullopt, "not valid JSON"},
       {"empty", "", std::nullopt, "not valid JSON"},
       {"number beyond a double", "[1e999]", std::nullopt, "not valid JSON"},
   };
