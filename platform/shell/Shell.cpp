@@ -329,6 +329,10 @@ int runShell(ShellOptions options) {
 
   const bool interactive = fromTerminal && ::isatty(STDIN_FILENO) == 1;
   auto session = std::make_shared<ShellSession>(out, options.echo.value_or(!interactive), interactive);
+  // The launch has posted work (the wall list read from its file, the first screen's
+  // reload); the first screen shows what it made, as every command's screen shows what the
+  // command set going. Nothing is waited for: replies from the network come in later.
+  RunLoop::main().pump();
   session->shell().printScreen();
   session->showPrompt();
 

@@ -101,6 +101,7 @@ class Shell {
 
 // Runs the shell on the main run loop until `quit`, the end of the commands, or a quit of
 // the loop from elsewhere (a stop signal). An app without a window yet gets an empty one.
+// The first screen is written once the work already posted (by the launch) has run.
 // Answers 0; 1 when a command of a script failed; 2 when the script cannot be read.
 int runShell(ShellOptions options);
 

@@ -58,6 +58,8 @@ status=$?
 status=$?
 [ "$status" -eq 0 ] || fail "the end of the input ended the app with status $status"
 grep -q 'TabBar \[\*任务\] \[兑换\] \[个人资料\]' "$work/out" || fail "the first screen is not the tasks tab: $(head -20 "$work/out")"
+# The launch read the wall list from the bundled file; the first screen shows its mining areas.
+grep -q 'Label "钻石开采区 1"' "$work/out" || fail "the first screen shows no mining area: $(head -20 "$work/out")"
 
 if [ -n "$server" ]; then
   # The stand-in server on a free port, the app pointed at it.

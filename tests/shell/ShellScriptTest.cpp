@@ -158,6 +158,30 @@ TEST_F(ShellScriptTest, WithoutScreensTheShellShowsAnEmptyWindow) {
   EXPECT_EQ(Application::sharedApplication().windows().size(), 1u);
 }
 
+// The launch posts work (a list read from a file, then its reload); a person's first
+// screen shows what that work made, not the empty list before it. Nothing is waited for.
+TEST_F(ShellScriptTest, TheFirstScreenShowsTheWorkTheLaunchPosted) {
+  auto window = std::make_shared<Window>(Application::mainScreenBounds());
+  window->makeKeyAndVisible();
+  auto status = Label::make(Rect(0, 0, 320, 44));
+  status->setText("加载中");
+  window->addSubview(status);
+  auto later = Label::make(Rect(0, 44, 320, 44));
+  later->setText("稍后");
+  window->addSubview(later);
+  RunLoop::main().post([status] {
+    status->setText("读取中");
+    RunLoop::main().post([status] { status->setText("钻石开采区 1"); });
+  });
+  RunLoop::main().after(seconds(1.0), [later] { later->setText("一秒后"); });
+
+  std::string output;
+  EXPECT_EQ(run("", output), 0);
+  EXPECT_NE(output.find("Label \"钻石开采区 1\""), std::string::npos) << output;
+  EXPECT_EQ(output.find("加载中"), std::string::npos) << output;
+  EXPECT_NE(output.find("Label \"稍后\""), std::string::npos) << "what comes later is not waited for: " << output;
+}
+
 TEST_F(ShellScriptTest, MistakesAreReportedAndTheScriptGoesOn) {
   std::string output;
   const int status = run(
