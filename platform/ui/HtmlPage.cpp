@@ -1,34 +1,16 @@
 #include "platform/ui/HtmlPage.h"
 
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
-
-#include <climits>
-#include <memory>
 #include <optional>
 #include <utility>
 
 #include "platform/foundation/Utf8.h"
+#include "platform/ui/CollapsedText.h"
+#include "platform/ui/HtmlCharacterReference.h"
+#include "platform/ui/HtmlOpenElements.h"
+#include "platform/ui/HtmlTokenizer.h"
 
 namespace platform {
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-std::string collapseWhitespace(std::string_view text) {
-  std::string out;
-  bool pendingSpace = false;
-  for (char c : text) {
-    if (isSpace(c)) {
-      pendingSpace = !out.empty();
-      continue;
-    }
-    if (pendingSpace) out.push_back(' ');
-    pendingSpace = false;
-    out.push_back(c);
-  }
-  return out;
-}
 
 // Browsers drop the whitespace around an address and the line breaks inside it.
 std::string trimWhitespace(std::string_view text) {
@@ -43,7 +25,7 @@ std::string trimWhitespace(std::string_view text) {
 }
 
 // The page with every byte that is not UTF-8 replaced by U+FFFD, or nothing when it is all
-// UTF-8: on the first such byte the parser would read the rest of the page as Latin-1.
+// UTF-8: the texts taken from it are UTF-8 then, and cut between characters.
 std::optional<std::string> mendedUtf8(std::string_view html) {
   if (isValidUtf8(html)) return std::nullopt;
   std::string out;
@@ -52,241 +34,125 @@ std::optional<std::string> mendedUtf8(std::string_view html) {
   return out;
 }
 
-// A start tag's attributes past the first `maximumAttributes` are left out of the page
-// before it is parsed: the parser checks each attribute of a tag against every one before
-// it, so a tag of a few hundred thousand attributes would hold the app for hours, and no
-// page needs more than a few dozen. The scan follows the tokenizer's rules for names,
-// quoted and bare values; the cut runs to the tag's end, which stays.
-class AttributeBound {
- public:
-  static constexpr std::size_t maximumAttributes = 256;
-
-  explicit AttributeBound(std::string_view text) : text_(text) {}
-
-  // The text with every start tag held to its first attributes, or nothing when no tag
-  // has more.
-  std::optional<std::string> cut() const {
-    std::size_t copied = 0;
-    std::string out;
-    for (std::size_t at = text_.find('<'); at != std::string_view::npos; at = text_.find('<', at)) {
-      ++at;
-      if (at >= text_.size() || !isAsciiLetter(text_[at])) continue;
-      at = skipName(at);
-      const std::size_t excess = afterAttributes(at, maximumAttributes);
-      at = afterAttributes(excess, std::string_view::npos);
-      if (excess == at) continue;
-      out.append(text_.substr(copied, excess - copied));
-      copied = at;
-    }
-    if (copied == 0) return std::nullopt;
-    out.append(text_.substr(copied));
-    return out;
+// Elements that have no content, and so no end tag.
+bool isVoid(std::string_view element) {
+  static constexpr std::string_view names[] = {"area",  "base",   "basefont", "bgsound", "br",    "col",
+                                               "embed", "frame",  "hr",       "img",     "input", "keygen",
+                                               "link",  "meta",   "param",    "source",  "track", "wbr"};
+  for (const auto name : names) {
+    if (element == name) return true;
   }
-
- private:
-  static bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-  static bool endsName(char c) { return isSpace(c) || c == '/' || c == '>' || c == '='; }
-
-  std::size_t skipName(std::size_t at) const {
-    while (at < text_.size() && !endsName(text_[at])) ++at;
-    return at;
-  }
-  std::size_t skipSpace(std::size_t at) const {
-    while (at < text_.size() && isSpace(text_[at])) ++at;
-    return at;
-  }
-
-  // Where the tag's attributes past the first `count` begin, or the tag's `>` (or the end
-  // of the text) when it has no more.
-  std::size_t afterAttributes(std::size_t at, std::size_t count) const {
-    for (std::size_t seen = 0;; ++seen) {
-      at = skipSpace(at);
-      while (at < text_.size() && text_[at] == '/') at = skipSpace(at + 1);
-      if (at >= text_.size() || text_[at] == '>' || seen == count) return at;
-      at = skipName(at + 1);  // a name may begin with '=' or another mark: one is always read
-      at = skipSpace(at);
-      if (at >= text_.size() || text_[at] != '=') continue;
-      at = skipSpace(at + 1);
-      if (at < text_.size() && (text_[at] == '"' || text_[at] == '\'')) {
-        const std::size_t close = text_.find(text_[at], at + 1);
-        at = close == std::string_view::npos ? text_.size() : close + 1;
-      } else {
-        while (at < text_.size() && !isSpace(text_[at]) && text_[at] != '>') ++at;
-      }
-    }
-  }
-
-  std::string_view text_;
-};
-
-// Text gathered from the parser's pieces, whitespace collapsed and cut between characters
-// at `maximumBytes`. What comes in is bounded too, at a few times the limit: room for the
-// whitespace that collapsing takes out.
-class BoundedText {
- public:
-  explicit BoundedText(std::size_t maximumBytes) : maximumBytes_(maximumBytes) {}
-
-  void add(std::string_view piece) {
-    if (raw_.size() > 4 * maximumBytes_) return;
-    raw_ += piece;
-  }
-  // A tag between two pieces of text parts them, as a space would.
-  void addBreak() { add(" "); }
-
-  std::string finish() const {
-    std::string text = collapseWhitespace(raw_);
-    if (text.size() <= maximumBytes_) return text;
-    std::size_t cut = 0;
-    const Utf8View characters(text);
-    for (auto it = characters.begin(); it != characters.end(); ++it) {
-      if (it.offset() + it.byteLength() > maximumBytes_) break;
-      cut = it.offset() + it.byteLength();
-    }
-    text.resize(cut);
-    return text;
-  }
-
- private:
-  std::size_t maximumBytes_;
-  std::string raw_;
-};
-
-// Elements whose content is no visible text of the page.
-bool hidesItsText(std::string_view element) {
-  return element == "script" || element == "style" || element == "textarea" || element == "title";
+  return false;
 }
+
+// Elements of raw content that a page shows as text (the others are scripts, styles, the
+// title, text areas and frames' stand-ins).
+bool showsItsRawText(std::string_view element) { return element == "xmp" || element == "plaintext"; }
 
 // An <a> with an href whose end has not come yet.
 struct OpenLink {
-  explicit OpenLink(std::string address) : href(std::move(address)), text(HtmlPage::maximumTextBytes) {}
+  OpenLink(std::string address, std::size_t outside) : href(std::move(address)), depth(outside) {}
   std::string href;
-  BoundedText text;
+  CollapsedText text{HtmlPage::maximumTextBytes};
+  std::size_t depth;  // how many elements were open around it: closing one of them ends it
 };
 
-// What the parser's events leave of a page. Markup that cannot be mended may leave an
-// element started and never ended; whatever is still open when the text ends is closed
-// then.
-class PageReader {
+// What the tokens leave of a page. Open elements are tracked only to know where a link
+// ends: at its own end tag, at the next <a> (as browsers close one link with the next), at
+// the end of an element it lies in, or at the end of the page. A tag parts the text before
+// it from the text after it, as a space would; an end tag that closes nothing is not there.
+class PageReader final : public HtmlTokenHandler {
  public:
-  void startElement(std::string_view name, const xmlChar** attributes) {
-    text_.addBreak();
-    if (openLink_) openLink_->text.addBreak();
-    if (name == "title" && !page_.title && !title_) title_.emplace(HtmlPage::maximumTextBytes);
-    if (hidesItsText(name)) ++hidden_;
-    if (name == "a") startLink(attributes);
-  }
-
-  void endElement(std::string_view name) {
-    text_.addBreak();
-    if (openLink_) openLink_->text.addBreak();
-    if (name == "title") endTitle();
-    if (hidesItsText(name) && hidden_ > 0) --hidden_;
-    if (name == "a") endLink();
-  }
-
-  void characters(std::string_view piece) {
-    if (title_) title_->add(piece);
-    if (hidden_ > 0) return;
+  void text(std::string_view piece) override {
+    if (rawElement_) {
+      if (title_) title_->add(piece);
+      if (!rawTextShown_) return;
+    }
     text_.add(piece);
     if (openLink_) openLink_->text.add(piece);
   }
 
-  HtmlPage finish() {
-    endTitle();
+  void startTag(std::string_view name, const HtmlAttributes& attributes) override {
+    addBreak();
+    if (name == "a") {
+      openElements_.close("a");
+      endLink();
+      startLink(attributes);
+    }
+    if (HtmlTokenizer::contentOf(name) != HtmlTokenizer::Content::markup) {
+      rawElement_ = true;
+      rawTextShown_ = showsItsRawText(name);
+      if (name == "title" && !page_.title) title_.emplace(HtmlPage::maximumTextBytes);
+    } else if (!isVoid(name)) {
+      openElements_.open(name);
+    }
+  }
+
+  void endTag(std::string_view name) override {
+    // The tokenizer ends an element of raw content at its own end tag only.
+    if (rawElement_) {
+      endRawElement();
+      addBreak();
+      return;
+    }
+    const bool closed = openElements_.close(name);
+    const bool endedLink = name == "a" && endLink();
+    if (!closed && !endedLink) return;
+    addBreak();
+    if (openLink_ && openElements_.depth() <= openLink_->depth) endLink();
+  }
+
+  HtmlPage finish() && {
+    endRawElement();
     endLink();
-    page_.text = text_.finish();
+    page_.text = std::move(text_).finish();
     return std::move(page_);
   }
 
  private:
-  void startLink(const xmlChar** attributes) {
-    endLink();  // an <a> closes the one before it, as browsers do
-    for (std::size_t i = 0; attributes != nullptr && attributes[i] != nullptr; i += 2) {
-      const auto* value = attributes[i + 1];
-      if (std::string_view(reinterpret_cast<const char*>(attributes[i])) == "href") {
-        openLink_.emplace(trimWhitespace(value ? reinterpret_cast<const char*>(value) : ""));
-        return;
-      }
+  void addBreak() {
+    text_.addBreak();
+    if (openLink_) openLink_->text.addBreak();
+  }
+
+  void startLink(const HtmlAttributes& attributes) {
+    if (page_.links.size() >= HtmlPage::maximumLinks) return;
+    if (const auto href = attributes.find("href")) {
+      openLink_.emplace(trimWhitespace(HtmlCharacterReference::decode(*href)), openElements_.depth());
     }
   }
 
-  void endLink() {
-    if (!openLink_) return;
-    if (page_.links.size() < HtmlPage::maximumLinks) {
-      page_.links.push_back(HtmlLink{std::move(openLink_->href), openLink_->text.finish()});
-    }
+  // Answers whether a link was open.
+  bool endLink() {
+    if (!openLink_) return false;
+    page_.links.push_back(HtmlLink{std::move(openLink_->href), std::move(openLink_->text).finish()});
     openLink_.reset();
+    return true;
   }
 
-  void endTitle() {
+  void endRawElement() {
+    rawElement_ = false;
     if (!title_) return;
-    page_.title = title_->finish();
+    page_.title = std::move(*title_).finish();
     title_.reset();
   }
 
   HtmlPage page_;
-  BoundedText text_{HtmlPage::maximumTextBytes};
-  std::optional<BoundedText> title_;  // while the first title is open
+  CollapsedText text_{HtmlPage::maximumTextBytes};
+  HtmlOpenElements openElements_;
   std::optional<OpenLink> openLink_;  // while an <a> with an href is open
-  int hidden_ = 0;                    // how many elements that hide their text are open
-};
-
-PageReader& readerOf(void* context) { return *static_cast<PageReader*>(context); }
-
-std::string_view nameOf(const xmlChar* name) { return reinterpret_cast<const char*>(name); }
-
-htmlSAXHandler pageEvents() {
-  htmlSAXHandler events{};
-  events.startElement = [](void* context, const xmlChar* name, const xmlChar** attributes) {
-    readerOf(context).startElement(nameOf(name), attributes);
-  };
-  events.endElement = [](void* context, const xmlChar* name) { readerOf(context).endElement(nameOf(name)); };
-  events.characters = [](void* context, const xmlChar* text, int length) {
-    readerOf(context).characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
-  };
-  events.ignorableWhitespace = events.characters;
-  // Scripts and styles arrive as raw blocks: they are no text of the page.
-  events.cdataBlock = [](void*, const xmlChar*, int) {};
-  // Every page from a server may be broken somewhere; the parser mends it and says nothing.
-  events.serror = [](void*, xmlErrorPtr) {};
-  events.initialized = XML_SAX2_MAGIC;
-  return events;
-}
-
-struct ParserContextFree {
-  void operator()(htmlParserCtxtPtr context) const { htmlFreeParserCtxt(context); }
+  bool rawElement_ = false;           // while the content of a script, a title, ... is read
+  bool rawTextShown_ = false;         // whether that content is text of the page
+  std::optional<CollapsedText> title_;  // while the first title is read
 };
 
 }  // namespace
 
 HtmlPage HtmlPage::parse(std::string_view html) {
+  const std::optional<std::string> mended = mendedUtf8(html);
   PageReader reader;
-  // The page as given, or a mended copy when it must change.
-  std::string mended;
-  std::string_view text = html;
-  if (auto utf8 = mendedUtf8(text)) {
-    mended = std::move(*utf8);
-    text = mended;
-  }
-  if (auto bounded = AttributeBound(text).cut()) {
-    mended = std::move(*bounded);
-    text = mended;
-  }
-  // The parser counts in int; a page past that is read as far as it can count.
-  text = text.substr(0, static_cast<std::size_t>(INT_MAX));
-  std::unique_ptr<htmlParserCtxt, ParserContextFree> context(htmlNewParserCtxt());
-  if (!context || !context->sax) return reader.finish();
-  *context->sax = pageEvents();
-  context->userData = &reader;
-  // The page is UTF-8 whatever it declares; no network, no error printing.
-  constexpr int options =
-      HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_IGNORE_ENC;
-  // With these events the parser builds no document; should it ever, it is not needed.
-  if (htmlDocPtr document = htmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr,
-                                               "UTF-8", options)) {
-    xmlFreeDoc(document);
-  }
-  return reader.finish();
+  HtmlTokenizer::tokenize(mended ? std::string_view(*mended) : html, reader);
+  return std::move(reader).finish();
 }
 
 }  // namespace platform

@@ -19,15 +19,18 @@ struct HtmlPage {
   std::vector<HtmlLink> links;       // every <a> with an href, in page order
   std::string text;                  // the page's visible text, whitespace collapsed, cut short
 
-  // The most links, and bytes of each text, kept of one page: a hostile page cannot make
-  // the view hoard memory.
+  // The most links, and bytes of each text as shown, kept of one page: a hostile page
+  // cannot make the view hoard memory.
   static constexpr std::size_t maximumLinks = 1000;
   static constexpr std::size_t maximumTextBytes = 4096;
 
-  // Reads any text as UTF-8 without failing, through libxml2's HTML parser, which mends
-  // markup as browsers do: a bad attribute is dropped and the text around it kept, unclosed
-  // tags and quotes end at the end of the text, unknown entities stay as written. Comments,
-  // scripts, styles and text areas add no text, nor does the title.
+  // Reads any text as UTF-8 (a byte that is not UTF-8 as U+FFFD) without failing, in time
+  // linear in its length, and mends markup as browsers do: a stray mark in a tag is taken
+  // for an attribute and the text around the tag kept, an end tag that closes no open
+  // element is passed over, unclosed tags and quotes end at the end of the text, unknown
+  // entities stay as written. Comments, scripts, styles and text areas add no text, nor
+  // does the title; a title or a text area holds text, never tags or links. A NUL byte
+  // parts the text as a space would.
   static HtmlPage parse(std::string_view html);
 };
 

@@ -1,0 +1,293 @@
+#include "platform/ui/HtmlTokenizer.h"
+
+#include "platform/foundation/Utf8.h"
+#include "platform/ui/HtmlCharacterReference.h"
+
+namespace platform {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char toAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool endsAttributeName(char c) { return isSpace(c) || c == '/' || c == '>' || c == '='; }
+
+bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerCase) {
+  if (text.size() != lowerCase.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (toAsciiLower(text[i]) != lowerCase[i]) return false;
+  }
+  return true;
+}
+
+struct Attribute {
+  std::string_view name;
+  std::string_view value;
+};
+
+// Reads the attribute at or after `at` in a tag and moves `at` past it; nothing when the
+// tag ends first, with `at` left on its '>' (or at the end of the text). '/' between
+// attributes is passed over; a name takes its first character whatever it is (a stray '='
+// or quote too) and runs to whitespace, '/', '>' or '='; a value is quoted with either
+// quote, or runs to whitespace or '>'.
+std::optional<Attribute> readAttribute(std::string_view text, std::size_t& at) {
+  const auto skipSpace = [&] {
+    while (at < text.size() && isSpace(text[at])) ++at;
+  };
+  for (skipSpace(); at < text.size() && text[at] == '/'; skipSpace()) ++at;
+  if (at >= text.size() || text[at] == '>') return std::nullopt;
+  const std::size_t nameStart = at++;
+  while (at < text.size() && !endsAttributeName(text[at])) ++at;
+  Attribute attribute{text.substr(nameStart, at - nameStart), {}};
+  skipSpace();
+  if (at >= text.size() || text[at] != '=') return attribute;
+  ++at;
+  skipSpace();
+  if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
+    const std::size_t close = text.find(text[at], at + 1);
+    const std::size_t end = close == std::string_view::npos ? text.size() : close;
+    attribute.value = text.substr(at + 1, end - at - 1);
+    at = close == std::string_view::npos ? text.size() : close + 1;
+  } else {
+    const std::size_t valueStart = at;
+    while (at < text.size() && !isSpace(text[at]) && text[at] != '>') ++at;
+    attribute.value = text.substr(valueStart, at - valueStart);
+  }
+  return attribute;
+}
+
+// One pass over a page. `at_` only moves forward; the few places that look ahead for the
+// end of a comment, of a quoted value or of a raw text element go on from where they stop.
+class Tokenizer {
+ public:
+  Tokenizer(std::string_view page, HtmlTokenHandler& handler) : page_(page), handler_(handler) {}
+
+  void run() {
+    while (at_ < page_.size()) {
+      switch (content_) {
+        case HtmlTokenizer::Content::markup:
+          markup();
+          break;
+        case HtmlTokenizer::Content::rawText:
+        case HtmlTokenizer::Content::escapableRawText:
+          rawContent();
+          break;
+        case HtmlTokenizer::Content::plainText:
+          text(at_, page_.size(), false);
+          at_ = page_.size();
+          break;
+      }
+    }
+  }
+
+ private:
+  // Text and tags, up to the end of the page or a start tag whose content is no markup.
+  void markup() {
+    std::size_t run = at_;  // where the text not yet passed on starts
+    while (at_ < page_.size()) {
+      const char c = page_[at_];
+      if (c == '<' && startsMarkup()) {
+        passOn(run, at_);
+        readMarkup();
+        run = at_;
+        if (content_ != HtmlTokenizer::Content::markup) return;
+      } else if (c == '&' || c == '\0') {
+        passOn(run, at_);
+        at_ = special(at_, true);
+        run = at_;
+      } else {
+        ++at_;
+      }
+    }
+    passOn(run, at_);
+  }
+
+  // Text from `from` to `to` with no tags in it.
+  void text(std::size_t from, std::size_t to, bool references) {
+    std::size_t run = from;
+    for (std::size_t at = from; at < to;) {
+      if (page_[at] == '\0' || (references && page_[at] == '&')) {
+        passOn(run, at);
+        at = special(at, references);
+        run = at;
+      } else {
+        ++at;
+      }
+    }
+    passOn(run, to);
+  }
+
+  // Passes on what the '&' or NUL byte at `at` stands for; answers where the text goes on.
+  std::size_t special(std::size_t at, bool references) {
+    if (page_[at] == '\0') {
+      handler_.text(" ");
+      return at + 1;
+    }
+    decoded_.clear();
+    const std::size_t length = references ? HtmlCharacterReference::read(page_, at, decoded_) : 0;
+    if (length == 0) {
+      handler_.text("&");
+      return at + 1;
+    }
+    if (!decoded_.empty()) handler_.text(decoded_);
+    return at + length;
+  }
+
+  void passOn(std::size_t from, std::size_t to) {
+    if (to > from) handler_.text(page_.substr(from, to - from));
+  }
+
+  // Whether the '<' at `at_` starts a tag, a comment or a declaration rather than being text.
+  bool startsMarkup() const {
+    if (at_ + 1 >= page_.size()) return false;
+    const char next = page_[at_ + 1];
+    if (next == '/') return at_ + 2 < page_.size();
+    return next == '!' || next == '?' || isAsciiLetter(next);
+  }
+
+  void readMarkup() {
+    const char next = page_[at_ + 1];
+    if (isAsciiLetter(next)) {
+      at_ += 1;
+      startTag();
+    } else if (next == '/') {
+      const char after = page_[at_ + 2];
+      if (isAsciiLetter(after)) {
+        at_ += 2;
+        endTag();
+      } else if (after == '>') {
+        at_ += 3;  // "</>" is nothing
+      } else {
+        passOver(at_ + 2);
+      }
+    } else if (next == '!' && page_.substr(at_ + 2, 2) == "--") {
+      comment(at_ + 4);
+    } else {
+      passOver(at_ + 2);  // a doctype, a declaration or a processing instruction
+    }
+  }
+
+  // Passes over everything up to the next '>'.
+  void passOver(std::size_t from) {
+    const std::size_t close = page_.find('>', from);
+    at_ = close == std::string_view::npos ? page_.size() : close + 1;
+  }
+
+  // A comment's body starts at `from`; it ends at "-->", or "--!>", or at once with "<!-->"
+  // and "<!--->".
+  void comment(std::size_t from) {
+    if (page_.substr(from, 1) == ">") {
+      at_ = from + 1;
+      return;
+    }
+    if (page_.substr(from, 2) == "->") {
+      at_ = from + 2;
+      return;
+    }
+    for (std::size_t dashes = page_.find("--", from); dashes != std::string_view::npos;
+         dashes = page_.find("--", dashes + 1)) {
+      const std::string_view after = page_.substr(dashes + 2, 2);
+      if (after.starts_with('>')) {
+        at_ = dashes + 3;
+        return;
+      }
+      if (after == "!>") {
+        at_ = dashes + 4;
+        return;
+      }
+    }
+    at_ = page_.size();
+  }
+
+  void readName() {
+    name_.clear();
+    for (; at_ < page_.size() && !isSpace(page_[at_]) && page_[at_] != '/' && page_[at_] != '>'; ++at_) {
+      if (page_[at_] == '\0') {
+        appendUtf8(name_, replacementCharacter);
+      } else {
+        name_.push_back(toAsciiLower(page_[at_]));
+      }
+    }
+  }
+
+  // Moves past a tag's attributes and its '>'; answers the attributes' text.
+  std::string_view readAttributes() {
+    const std::size_t start = at_;
+    while (readAttribute(page_, at_)) {
+    }
+    const std::string_view attributes = page_.substr(start, at_ - start);
+    if (at_ < page_.size()) ++at_;
+    return attributes;
+  }
+
+  void startTag() {
+    readName();
+    const HtmlAttributes attributes(readAttributes());
+    content_ = HtmlTokenizer::contentOf(name_);
+    if (content_ != HtmlTokenizer::Content::markup) rawElement_ = name_;
+    handler_.startTag(name_, attributes);
+  }
+
+  void endTag() {
+    readName();
+    readAttributes();
+    handler_.endTag(name_);
+  }
+
+  // A raw text element's content, up to its end tag: "</", its name in either case, and
+  // whitespace, '/' or '>'. Without one, the content runs to the end of the page.
+  void rawContent() {
+    std::size_t end = page_.size();
+    for (std::size_t close = page_.find("</", at_); close != std::string_view::npos;
+         close = page_.find("</", close + 2)) {
+      if (endsRawContent(close)) {
+        end = close;
+        break;
+      }
+    }
+    text(at_, end, content_ == HtmlTokenizer::Content::escapableRawText);
+    content_ = HtmlTokenizer::Content::markup;
+    at_ = end;
+    if (end < page_.size()) {
+      at_ += 2;
+      endTag();
+    }
+  }
+
+  bool endsRawContent(std::size_t close) const {
+    const std::size_t after = close + 2 + rawElement_.size();
+    return after < page_.size() && equalsIgnoringAsciiCase(page_.substr(close + 2, rawElement_.size()), rawElement_) &&
+           (isSpace(page_[after]) || page_[after] == '/' || page_[after] == '>');
+  }
+
+  std::string_view page_;
+  HtmlTokenHandler& handler_;
+  std::size_t at_ = 0;
+  HtmlTokenizer::Content content_ = HtmlTokenizer::Content::markup;
+  std::string name_;        // the tag being read, lower case
+  std::string rawElement_;  // the element whose raw content is being read
+  std::string decoded_;     // a character reference's character
+};
+
+}  // namespace
+
+std::optional<std::string_view> HtmlAttributes::find(std::string_view name) const {
+  std::size_t at = 0;
+  while (const auto attribute = readAttribute(text_, at)) {
+    if (equalsIgnoringAsciiCase(attribute->name, name)) return attribute->value;
+  }
+  return std::nullopt;
+}
+
+HtmlTokenizer::Content HtmlTokenizer::contentOf(std::string_view element) {
+  if (element == "title" || element == "textarea") return Content::escapableRawText;
+  if (element == "script" || element == "style" || element == "xmp" || element == "iframe" || element == "noembed" ||
+      element == "noframes") {
+    return Content::rawText;
+  }
+  if (element == "plaintext") return Content::plainText;
+  return Content::markup;
+}
+
+void HtmlTokenizer::tokenize(std::string_view page, HtmlTokenHandler& handler) { Tokenizer(page, handler).run(); }
+
+}  // namespace platform

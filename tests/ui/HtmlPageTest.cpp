@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/ui/HtmlOpenElements.h"
+#include "platform/ui/HtmlPage.h"
+
+namespace platform {
+
+// Links in failure messages as the page wrote them, not as bytes.
+void PrintTo(const HtmlLink& link, std::ostream* out) { *out << "{\"" << link.href << "\", \"" << link.text << "\"}"; }
+
+namespace {
+
+// What one page should read as.
+struct PageCase {
+  std::string html;
+  std::optional<std::string> title;
+  std::vector<HtmlLink> links;
+  std::string text;
+};
+
+void expectPages(const std::vector<PageCase>& cases) {
+  for (const auto& c : cases) {
+    const auto page = HtmlPage::parse(c.html);
+    EXPECT_EQ(page.title, c.title) << c.html;
+    EXPECT_EQ(page.links, c.links) << c.html;
+    EXPECT_EQ(page.text, c.text) << c.html;
+  }
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  out.reserve(piece.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(HtmlPageTest, TitlesAndTextAreasHoldTextNotTags) {
+  expectPages({
+      {"<title>a<b>b</b>c</title>", "a<b>b</b>c", {}, ""},
+      {"<TITLE>x &amp; <i>y</i></TiTlE >after", "x & <i>y</i>", {}, "after"},
+      {"<title>a</titlex>b</title>c", "a</titlex>b", {}, "c"},
+      {"<title>open <a href=/x>x", "open <a href=/x>x", {}, ""},
+      {"<textarea><a href=\"/t\">t</a></textarea>after", std::nullopt, {}, "after"},
+      {"<textarea>&lt;<p>x</p></textarea><a href=/u>u</a>", std::nullopt, {{"/u", "u"}}, "u"},
+      {"<script>'<a href=\"/s\">'</script><a href=/k>k</a>", std::nullopt, {{"/k", "k"}}, "k"},
+  });
+}
+
+TEST(HtmlPageTest, ANulByteLosesNothingAroundIt) {
+  using namespace std::string_literals;
+  expectPages({
+      {"&amp;\0<a href=\"/h\">h</a> after"s, std::nullopt, {{"/h", "h"}}, "& h after"},
+      {"x&#65;\0y"s, std::nullopt, {}, "xA y"},
+      {"<p\0q>text</p\0q> after"s, std::nullopt, {}, "text after"},
+      {"<title>a\0b</title>body"s, "a b", {}, "body"},
+      {"<a href=\"/a\0b\">l\0m</a> after"s, std::nullopt, {{"/a\uFFFDb", "l m"}}, "l m after"},
+  });
+}
+
+// The bound is on what is shown: the indentation of an ordinary page is no part of it.
+TEST(HtmlPageTest, TheBoundHoldsTheTextShownNotTheWhitespaceAroundIt) {
+  const std::string indented = repeated(std::string(59, ' ') + "<div>\n", 3000);
+  ASSERT_GT(indented.size(), 4 * HtmlPage::maximumTextBytes);
+  expectPages({
+      {indented + "<p>first words</p>", std::nullopt, {}, "first words"},
+      {"<title>" + std::string(20000, '\n') + "活动\n\n</title>", "活动", {}, ""},
+      {"<a href=/x>" + indented + "go</a>", std::nullopt, {{"/x", "go"}}, "go"},
+  });
+  const auto page = HtmlPage::parse(std::string(20000, ' ') + repeated("abc\n\n", 2000));
+  EXPECT_GE(page.text.size(), HtmlPage::maximumTextBytes - 1) << "filled up to the bound";
+  EXPECT_LE(page.text.size(), HtmlPage::maximumTextBytes);
+  EXPECT_EQ(page.text.substr(0, 8), "abc abc ");
+  EXPECT_NE(page.text.back(), ' ');
+}
+
+TEST(HtmlPageTest, CharacterReferencesOfAnyLength) {
+  expectPages({
+      {"&#65&#x42;&#X43; &#0065; &#x000000041;", std::nullopt, {}, "ABC A A"},
+      {"a&#99999999999999999999999;b&#x110000;c&#xD800;d", std::nullopt, {}, "abcd"},
+      {"&thetasym; &thetasymx; &amp &AMP; &#x; &#; &", std::nullopt, {}, "\u03D1 &thetasymx; &amp &AMP; &#x; &#; &"},
+      {"<a href='/x?a=1&copy=2&amp;b=&lt;'>c</a>", std::nullopt, {{"/x?a=1&copy=2&b=<", "c"}}, "c"},
+  });
+  const auto longName = HtmlPage::parse("&" + std::string(100000, 'a') + ";");
+  EXPECT_EQ(longName.text.size(), HtmlPage::maximumTextBytes);
+  EXPECT_EQ(longName.text.substr(0, 3), "&aa");
+}
+
+// However deep the elements nest, an end tag that closes none of them is passed over and
+// the text around it kept, and a link still ends with the element it lies in.
+TEST(HtmlPageTest, EndTagsMatchingNoOpenElementUnderDeepNesting) {
+  const int depth = 2 * static_cast<int>(HtmlOpenElements::maximumDepth);
+  expectPages({
+      {repeated("<div>", depth) + "inside" + repeated("</span>", depth) + "<a href=/after>after</a>",
+       std::nullopt,
+       {{"/after", "after"}},
+       "inside after"},
+      {repeated("<b>", depth) + "x" + repeated("</x>", depth) + "y", std::nullopt, {}, "xy"},
+      {repeated("<div>", depth) + "<a href=/deep>deep" + repeated("</div>", depth) + "after",
+       std::nullopt,
+       {{"/deep", "deep"}},
+       "deep after"},
+      {"<div><a href=/in>in<b>bold</b></div>out", std::nullopt, {{"/in", "in bold"}}, "in bold out"},
+      {"<a href=/1>one<div>two</div>three</a>four", std::nullopt, {{"/1", "one two three"}}, "one two three four"},
+      {"<a href=/1>one<a name=x>two</a>three", std::nullopt, {{"/1", "one"}}, "one two three"},
+      {"a<br>b<img src=x></img>c<hr/>d", std::nullopt, {}, "a b c d"},
+  });
+}
+
+TEST(HtmlPageTest, DeclarationsAndStrayMarksAreNotText) {
+  expectPages({
+      {"<!DOCTYPE html>x<?xml y ?>z<!x>w", std::nullopt, {}, "xzw"},
+      {"x<!--->y<!-->z<!-- a -- b --!>w<!-- open", std::nullopt, {}, "xyzw"},
+      {"</>a</ b>c</3>d<3>e", std::nullopt, {}, "acd<3>e"},
+      {"<xmp><a href=/x>x</a></xmp>after", std::nullopt, {}, "<a href=/x>x</a> after"},
+      {"<iframe><a href=/x>x</a></iframe>after", std::nullopt, {}, "after"},
+  });
+}
+
+TEST(HtmlOpenElementsTest, AnEndTagClosesItsInnermostElementAndThoseInside) {
+  HtmlOpenElements elements;
+  for (const char* name : {"div", "p", "div", "span"}) elements.open(name);
+  EXPECT_FALSE(elements.close("b"));
+  EXPECT_EQ(elements.depth(), 4u);
+  EXPECT_TRUE(elements.close("div"));
+  EXPECT_EQ(elements.depth(), 2u);
+  EXPECT_FALSE(elements.close("span")) << "closed with the div around it";
+  EXPECT_TRUE(elements.close("div"));
+  EXPECT_EQ(elements.depth(), 0u);
+  EXPECT_FALSE(elements.close("div"));
+}
+
+TEST(HtmlOpenElementsTest, NothingIsHeldPastTheDeepestLevel) {
+  HtmlOpenElements elements;
+  elements.open("section");
+  for (std::size_t i = 1; i < HtmlOpenElements::maximumDepth; ++i) elements.open("div");
+  elements.open("span");
+  EXPECT_EQ(elements.depth(), HtmlOpenElements::maximumDepth);
+  EXPECT_FALSE(elements.close("span"));
+  EXPECT_TRUE(elements.close("div"));
+  EXPECT_EQ(elements.depth(), HtmlOpenElements::maximumDepth - 1);
+  EXPECT_TRUE(elements.close("section"));
+  EXPECT_EQ(elements.depth(), 0u);
+}
+
+}  // namespace
+}  // namespace platform
