@@ -468,6 +468,33 @@ TEST_F(BasicModelTest, UnsavableValueLeavesTheFileAsItWas) {
   EXPECT_THAT(lines[0], testing::StartsWith("BasicModel: not saved to " + path("kept.model") + ": "));
 }
 
+TEST_F(BasicModelTest, DeepValuesSaveAtTheirOwnSizeAndWhatCouldNotLoadAgainIsNotSaved) {
+  // As deep as a server's reply may be: saved compact and read back.
+  const auto nested = [](std::size_t depth) {
+    Json value = "deep";
+    for (std::size_t level = 0; level < depth; ++level) value = Json::array({value});
+    return value;
+  };
+  auto deep = pen();
+  deep->tags = nested(500);
+  deep->saveToFile(path("deep.model"));
+  EXPECT_LT(fs::file_size(folder_ / "deep.model"), 4096u);
+  const auto back = std::dynamic_pointer_cast<Product>(BasicModel::loadFromFile(path("deep.model")));
+  ASSERT_TRUE(back);
+  expectSameValues(*back, *deep);
+
+  // The archive's own levels would take this one past what a load reads: the file stays.
+  const std::string before = read("deep.model");
+  auto tooDeep = pen();
+  tooDeep->tags = nested(511);
+  tooDeep->saveToFile(path("deep.model"));
+  EXPECT_EQ(read("deep.model"), before);
+  const auto lines = newLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "BasicModel: not saved to " + path("deep.model") +
+                          ": a value nests deeper than the 512 levels a load reads back");
+}
+
 TEST_F(BasicModelTest, UnwritablePlaceIsLogged) {
   pen()->saveToFile(path("no-such-folder/pen.model"));
   EXPECT_FALSE(fs::exists(folder_ / "no-such-folder"));
