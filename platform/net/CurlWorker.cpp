@@ -304,6 +304,12 @@ void CurlWorker::finishDone() {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     outcome.statusCode = status;
+    long redirects = 0;
+    char* effectiveUrl = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK && redirects > 0 &&
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effectiveUrl) == CURLE_OK && effectiveUrl != nullptr) {
+      outcome.redirectedUrl = effectiveUrl;
+    }
     char* contentType = nullptr;
     if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType != nullptr) {
       outcome.contentType = contentType;

@@ -32,6 +32,8 @@ class CurlWorker {
   struct Outcome {
     int curlCode = 0;       // CURLcode; 0 when the transfer completed
     long statusCode = 0;    // HTTP status of the last response, 0 when none came
+    // The address of the last response when redirects were followed; empty when none were.
+    std::string redirectedUrl;
     std::string contentType;
     std::string body;
     bool replyTooLarge = false;

@@ -78,7 +78,8 @@ Result interpret(CurlWorker::Outcome outcome, const std::string& url, bool decod
                                         "Request failed with HTTP status " + std::to_string(outcome.statusCode) + ".")};
   }
   HttpReply reply;
-  reply.url = url;
+  // Without a redirect the address stays as the caller wrote it, not as libcurl normalised it.
+  reply.url = outcome.redirectedUrl.empty() ? url : std::move(outcome.redirectedUrl);
   reply.statusCode = outcome.statusCode;
   reply.contentType = std::move(outcome.contentType);
   reply.mediaType = mediaTypeOf(reply.contentType);

@@ -8,7 +8,7 @@ namespace platform {
 
 // A successful reply as the HTTP client delivers it.
 struct HttpReply {
-  std::string url;          // the address the request went to
+  std::string url;          // the address the body came from: the one asked for, or where redirects led
   long statusCode = 0;      // 200 to 299
   std::string contentType;  // the Content-Type header as sent, parameters included
   std::string mediaType;    // its type/subtype in lower case, e.g. "application/json"

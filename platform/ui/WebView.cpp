@@ -68,8 +68,12 @@ void WebView::finish(std::uint64_t id, const std::string& url, const std::string
   loading_.reset();
   page_ = HtmlPage::parse(body);
   pageURL_ = url;
-  request_ = load.request;
-  pageRequest_ = load.request;
+  // The page is known by the address it came from, after redirects, as a browser knows it:
+  // its links resolve against it, and its request and history entry name it.
+  URLRequest shown = load.request;
+  shown.url = url;
+  request_ = shown;
+  pageRequest_ = std::move(shown);
   scrollView_->setContentOffset(Point{});
   WebHistory::Item item{url, page_.title};
   switch (load.type) {

@@ -73,9 +73,11 @@ class WebView : public View {
   void goForward();
   bool isLoading() const { return loading_.has_value(); }
 
-  // The request of the load under way, else of the page shown; none before any load.
+  // The request of the load under way, else of the page shown (with the address the page
+  // came from, after redirects); none before any load.
   const std::optional<URLRequest>& request() const { return request_; }
-  // What is shown: the page's address, title, links and text.
+  // What is shown: the page's address (where it came from, after redirects), title, links
+  // and text.
   const std::optional<std::string>& pageURL() const { return pageURL_; }
   const HtmlPage& page() const { return page_; }
   const WebHistory& history() const { return history_; }

@@ -370,6 +370,28 @@ TEST_F(HttpClientTest, RedirectsAreFollowed) {
   EXPECT_EQ(*delivery.reply->json, (Json{{"ok", true}}));
 }
 
+TEST_F(HttpClientTest, AReplyCarriesTheAddressItFinallyCameFrom) {
+  // Two hops, a path and then a full address: the reply names the last one, as pages
+  // reached through redirects resolve their links against it.
+  server.reply("/redirect/x", FakeReply::redirect("/redirect/hop"));
+  server.reply("/redirect/hop", FakeReply::redirect(server.url("/sub/x")));
+  server.reply("/sub/x", FakeReply::json({{"page", "x"}}));
+  Delivery redirected;
+  client.get("redirect/x", Json{{"id", "7"}}, redirected.success(), redirected.failure());
+  ASSERT_TRUE(waitFor(redirected));
+  ASSERT_EQ(redirected.successes, 1);
+  EXPECT_EQ(redirected.reply->url, server.url("/sub/x"));
+  EXPECT_EQ(server.requestsTo("/redirect/x").size(), 1u);
+  EXPECT_EQ(server.requestsTo("/sub/x").size(), 1u);
+
+  // Without a redirect it is the address asked for, exactly as it was sent.
+  Delivery direct;
+  client.get("sub/x", Json{{"id", "7"}}, direct.success(), direct.failure());
+  ASSERT_TRUE(waitFor(direct));
+  ASSERT_EQ(direct.successes, 1);
+  EXPECT_EQ(direct.reply->url, server.url("/sub/x") + "?id=7");
+}
+
 TEST_F(HttpClientTest, RequestsRunConcurrently) {
   FakeReply slow = FakeReply::json({{"which", "slow"}});
   slow.delay = std::chrono::milliseconds(1500);

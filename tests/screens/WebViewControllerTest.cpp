@@ -241,6 +241,29 @@ TEST_F(WebViewControllerTest, ThePageLoadsWithATenSecondTimeOutAndTheIndicatorSp
   ASSERT_TRUE(waitFor([&] { return server.requestsTo("/next").size() > before && !web->isLoading(); }));
 }
 
+TEST_F(WebViewControllerTest, ALinkOnARedirectedPageLeadsOnFromWhereThePageCameFrom) {
+  launch();
+  server.reply("/redirect/x", testsupport::FakeReply::redirect("/sub/x"));
+  server.reply("/sub/x", testsupport::FakeReply::text("<title>X</title><a href=\"y\">to y</a>", "text/html"));
+  server.reply("/sub/y", testsupport::FakeReply::text("<title>Y</title>", "text/html"));
+  auto page = open(server.url("/redirect/x"));
+  const auto& web = page->myWebView();
+  ASSERT_TRUE(waitFor([&] { return !web->isLoading(); }));
+  ASSERT_EQ(web->page().title, "X");
+
+  ASSERT_TRUE(driver.tap(platform::ViewQuery::text("to y")));
+  ASSERT_TRUE(waitFor([&] { return !web->isLoading(); }));
+  EXPECT_EQ(web->page().title, "Y") << "the page moves on to the link's target";
+  EXPECT_EQ(server.requestsTo("/sub/y").size(), 1u);
+  EXPECT_TRUE(server.requestsTo("/redirect/y").empty());
+  ASSERT_EQ(web->history().items().size(), 2u);
+  EXPECT_EQ(web->history().items()[0].url, server.url("/sub/x"));
+  EXPECT_EQ(web->history().items()[1].url, server.url("/sub/y"));
+  EXPECT_TRUE(page->webviewBackButton()->isEnabled());
+  const std::string screen = driver.dumpScreen();
+  EXPECT_NE(screen.find("url=" + server.url("/sub/y")), std::string::npos) << screen;
+}
+
 TEST_F(WebViewControllerTest, AFailedLoadStopsTheIndicatorAndShowsNothing) {
   launch();
   testsupport::RefusingPort refusing;

@@ -90,6 +90,12 @@ FakeReply FakeReply::text(std::string body, std::string contentType, int status)
   return reply;
 }
 
+FakeReply FakeReply::redirect(std::string location, int status) {
+  FakeReply reply = text("", "text/plain", status);
+  reply.headers.emplace_back("Location", std::move(location));
+  return reply;
+}
+
 struct FakeServer::Impl {
   httplib::Server server;
   std::thread listener;

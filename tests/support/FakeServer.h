@@ -50,6 +50,8 @@ struct FakeReply {
 
   static FakeReply json(const platform::Json& value, int status = 200);
   static FakeReply text(std::string body, std::string contentType = "text/plain", int status = 200);
+  // Sends the client on to `location` (a full address or a path on this server).
+  static FakeReply redirect(std::string location, int status = 302);
 };
 
 class FakeServer {

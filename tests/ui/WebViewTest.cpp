@@ -124,6 +124,34 @@ TEST_F(WebViewTest, BackAndForwardThroughTheHistory) {
   EXPECT_EQ(view->history().items()[0].title, "Page A");
 }
 
+TEST_F(WebViewTest, APageReachedThroughARedirectIsKnownByTheAddressItCameFrom) {
+  server.reply("/redirect/x", FakeReply::redirect("/sub/x"));
+  html("/sub/x", "<title>Sub X</title><a href=\"y\">to Y</a>");
+  html("/sub/y", "<title>Sub Y</title>");
+  open("/redirect/x");
+  EXPECT_EQ(title(), "Sub X");
+  EXPECT_EQ(view->pageURL(), server.url("/sub/x"));
+  EXPECT_EQ(view->request()->url, server.url("/sub/x"));
+
+  // The relative link resolves against the page's own address.
+  ASSERT_TRUE(view->followLink(0));
+  EXPECT_EQ(view->request()->url, server.url("/sub/y"));
+  settle();
+  EXPECT_EQ(delegate->events.back(), "finish Sub Y");
+  EXPECT_EQ(server.requestsTo("/sub/y").size(), 1u);
+  EXPECT_TRUE(server.requestsTo("/redirect/y").empty());
+  ASSERT_EQ(view->history().items().size(), 2u);
+  EXPECT_EQ(view->history().items()[0], (WebHistory::Item{server.url("/sub/x"), "Sub X"}));
+  EXPECT_EQ(view->history().items()[1], (WebHistory::Item{server.url("/sub/y"), "Sub Y"}));
+
+  // Going back asks for the page itself, not the address that redirected to it.
+  view->goBack();
+  settle();
+  EXPECT_EQ(title(), "Sub X");
+  EXPECT_EQ(server.requestsTo("/sub/x").size(), 2u);
+  EXPECT_EQ(server.requestsTo("/redirect/x").size(), 1u);
+}
+
 TEST_F(WebViewTest, AFailedLoadLeavesPageAndHistoryAsTheyWere) {
   open("/a");
   view->loadRequest(URLRequest::requestWithURL(server.url("/missing")));
