@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
 
@@ -96,6 +100,41 @@ TEST_F(FakeServerTest, StoppingCutsADelayShort) {
   ASSERT_TRUE(server.waitForRequestCount(1, kWait));
   server.stop();  // returns at once, not after five minutes
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return failed; }, kWait));
+}
+
+TEST_F(FakeServerTest, AGateHoldsItsRepliesUntilTheTestOpensIt) {
+  client.setDecodesJson(false);
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.replySequence("r", {FakeReply::text("held").heldAt(gate), FakeReply::text("free")});
+  std::optional<std::string> held;
+  client.post("r", {}, [&](const HttpReply& reply) { held = reply.body; }, [&](const Error&) { held = "error"; });
+  ASSERT_TRUE(gate->waitForArrivals(1, kWait));
+  // A reply without the gate passes while the first one waits.
+  EXPECT_EQ(fetch("r"), "free");
+  EXPECT_FALSE(held);
+  EXPECT_FALSE(gate->isOpen());
+
+  gate->open();
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return held.has_value(); }, kWait));
+  EXPECT_EQ(held, "held");
+  EXPECT_TRUE(gate->waitForPassed(1, kWait));
+  // Once open, the gate holds nothing back.
+  server.reply("r", FakeReply::text("again").heldAt(gate));
+  EXPECT_EQ(fetch("r"), "again");
+  EXPECT_TRUE(gate->waitForPassed(2, kWait));
+}
+
+TEST_F(FakeServerTest, StoppingCutsAHoldShort) {
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("held", FakeReply::text("late").heldAt(gate));
+  client.setTimeout(seconds(60.0));
+  bool failed = false;
+  client.post("held", {}, [](const HttpReply&) {}, [&](const Error&) { failed = true; });
+  ASSERT_TRUE(gate->waitForArrivals(1, kWait));
+  server.stop();  // returns at once, with the gate still shut
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return failed; }, kWait));
+  EXPECT_FALSE(gate->isOpen());
+  EXPECT_FALSE(gate->waitForPassed(1, std::chrono::milliseconds(1)));
 }
 
 }  // namespace

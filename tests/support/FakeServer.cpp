@@ -96,6 +96,52 @@ FakeReply FakeReply::redirect(std::string location, int status) {
   return reply;
 }
 
+FakeReply FakeReply::heldAt(std::shared_ptr<ReplyGate> gate) const {
+  FakeReply reply = *this;
+  reply.gate = std::move(gate);
+  return reply;
+}
+
+void ReplyGate::open() {
+  {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool ReplyGate::isOpen() const {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+bool ReplyGate::waitForArrivals(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return arrivals_ >= count; });
+}
+
+bool ReplyGate::waitForPassed(std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return passed_ >= count; });
+}
+
+bool ReplyGate::pass(const std::atomic<bool>& stopping) {
+  std::unique_lock lock(mutex_);
+  ++arrivals_;
+  changed_.notify_all();
+  changed_.wait(lock, [&] { return open_ || stopping.load(); });
+  if (!open_) return false;
+  ++passed_;
+  changed_.notify_all();
+  return true;
+}
+
+void ReplyGate::wake() {
+  // Under the lock: a holder either has not looked at `stopping` yet or already waits.
+  std::lock_guard lock(mutex_);
+  changed_.notify_all();
+}
+
 struct FakeServer::Impl {
   httplib::Server server;
   std::thread listener;
@@ -133,6 +179,10 @@ FakeServer::FakeServer(Connections connections) : impl_(std::make_unique<Impl>()
 
     FakeReply reply = replyFor(path);
     if (reply.delay.count() > 0 && !pause(reply.delay)) {
+      response.status = 503;
+      return;
+    }
+    if (reply.gate && !hold(reply.gate)) {
       response.status = 503;
       return;
     }
@@ -178,11 +228,14 @@ FakeServer::FakeServer(Connections connections) : impl_(std::make_unique<Impl>()
 FakeServer::~FakeServer() { stop(); }
 
 void FakeServer::stop() {
+  std::vector<std::shared_ptr<ReplyGate>> held;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    held = holding_;
   }
   changed_.notify_all();
+  for (const auto& gate : held) gate->wake();
   if (impl_->listener.joinable()) {
     impl_->server.stop();
     impl_->listener.join();
@@ -233,7 +286,20 @@ void FakeServer::record(RecordedRequest request) {
 
 bool FakeServer::pause(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex_);
-  return !changed_.wait_for(lock, delay, [this] { return stopping_; });
+  return !changed_.wait_for(lock, delay, [this] { return stopping_.load(); });
+}
+
+bool FakeServer::hold(const std::shared_ptr<ReplyGate>& gate) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    holding_.push_back(gate);
+  }
+  // A stop from here on finds the gate among those held and wakes it.
+  const bool opened = gate->pass(stopping_);
+  std::lock_guard lock(mutex_);
+  holding_.erase(std::find(holding_.begin(), holding_.end(), gate));
+  return opened;
 }
 
 std::vector<RecordedRequest> FakeServer::requests() const {
