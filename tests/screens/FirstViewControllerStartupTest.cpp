@@ -77,7 +77,7 @@ class FirstViewControllerStartupTest : public TasksTabFixture {
         return server.requestsTo("/isUpdate").size() > updates && server.requestsTo("/setInfo").size() > profiles;
       }));
     }
-    settle(std::chrono::milliseconds(150));
+    ASSERT_TRUE(waitForReplies());
   }
 
   std::vector<std::string> rowTitles() {

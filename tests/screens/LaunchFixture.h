@@ -56,10 +56,10 @@ class LaunchFixture : public TasksTabFixture {
     return launched;
   }
 
-  // Waits until the start-up requests of the activation have been answered.
+  // Waits until the start-up requests of the activation have been answered and handled.
   void waitForStartUp() {
     ASSERT_TRUE(waitFor([this] { return server.requestsTo("isUpdate").size() >= 1; }));
-    settle();
+    ASSERT_TRUE(waitForReplies());
   }
 
   std::shared_ptr<platform::NavigationController> tab(std::size_t index) const {

@@ -62,13 +62,20 @@ class ScreenFixture : public FakeServerFixture {
   static bool waitFor(Predicate done) {
     return platform::RunLoop::main().runUntil(done, kWait);
   }
-  // Waits until `count` requests to `path` have come and their replies are delivered.
-  bool waitForRequests(const std::string& path, std::size_t count) {
-    const bool arrived = waitFor([&] { return server.requestsTo(path).size() >= count; });
-    settle();
-    return arrived;
+  // Runs the main run loop until the app's server client has no request out: every reply
+  // has been handled, however long the machine took, and what those replies posted has run.
+  // A reply held at a gate keeps this waiting until its time-out.
+  static bool waitForReplies() {
+    const bool handled = waitFor([] { return NQClient::shareClient().pendingRequestCount() == 0; });
+    pump();
+    return handled;
   }
-  // Lets replies in flight arrive and run (real time on the run loop).
+  // Waits until `count` requests to `path` have come and every reply is handled.
+  bool waitForRequests(const std::string& path, std::size_t count) {
+    return waitFor([&] { return server.requestsTo(path).size() >= count; }) && waitForReplies();
+  }
+  // Lets replies in flight arrive and run (real time on the run loop): for checks that
+  // something does not happen.
   static void settle(std::chrono::milliseconds time = std::chrono::milliseconds(150)) {
     platform::RunLoop::main().runUntil([] { return false; }, time);
   }
