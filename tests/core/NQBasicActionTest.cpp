@@ -272,9 +272,9 @@ TEST_F(NQBasicActionTest, TheNoNetworkToastTakesOverAStandingNotice) {
 }
 
 TEST_F(NQBasicActionTest, RequestsRunConcurrently) {
-  FakeReply slow = FakeReply::json({{"which", "slow"}});
-  slow.delay = std::chrono::milliseconds(1500);
-  server.reply("slow", slow);
+  // The slow reply is held until the fast one has been delivered.
+  const auto slow = std::make_shared<testsupport::ReplyGate>();
+  server.reply("slow", FakeReply::json({{"which", "slow"}}).heldAt(slow));
   replyJson("fast", {{"which", "fast"}});
   std::vector<std::string> order;
   for (const std::string path : {"slow", "fast"}) {
@@ -286,6 +286,9 @@ TEST_F(NQBasicActionTest, RequestsRunConcurrently) {
       ASSERT_TRUE(server.waitForRequestCount(1, kWait));
     }
   }
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return order.size() == 1; }, kWait));
+  EXPECT_EQ(order, (std::vector<std::string>{"fast"}));
+  slow->open();
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return order.size() == 2; }, kWait));
   EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
 }

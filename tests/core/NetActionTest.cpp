@@ -312,9 +312,9 @@ TEST_F(NetActionTest, HistoryWhileLoginFailedChangesNothing) {
 }
 
 TEST_F(NetActionTest, HistoryReadsLoginFailWhenTheReplyArrives) {
-  FakeReply slow = FakeReply::json({{"points", 1}, {"records", Json::array()}});
-  slow.delay = std::chrono::milliseconds(300);
-  server.reply("history", slow);
+  // Held until the mark is set.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("history", FakeReply::json({{"points", 1}, {"records", Json::array()}}).heldAt(gate));
   Outcome outcome;
   NetAction::getHistory(nullptr, [&](std::optional<Json> reply, std::optional<platform::Error> error) {
     ++outcome.calls;
@@ -322,6 +322,7 @@ TEST_F(NetActionTest, HistoryReadsLoginFailWhenTheReplyArrives) {
     outcome.error = std::move(error);
   });
   user().setLoginFail(true);  // after sending, before the reply
+  gate->open();
   ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return outcome.calls > 0; }, kWait));
   expectError(outcome, "登陆失败", 0, std::nullopt);
 }

@@ -393,9 +393,9 @@ TEST_F(HttpClientTest, AReplyCarriesTheAddressItFinallyCameFrom) {
 }
 
 TEST_F(HttpClientTest, RequestsRunConcurrently) {
-  FakeReply slow = FakeReply::json({{"which", "slow"}});
-  slow.delay = std::chrono::milliseconds(1500);
-  server.reply("slow", slow);
+  // The slow reply is held until the fast ones have been delivered.
+  const auto slow = std::make_shared<testsupport::ReplyGate>();
+  server.reply("slow", FakeReply::json({{"which", "slow"}}).heldAt(slow));
   server.reply("fast", FakeReply::json({{"which", "fast"}}));
   std::vector<std::string> order;
   client.post("slow", {}, [&](const HttpReply&) { order.push_back("slow"); }, [&](const Error&) { order.push_back("slow failed"); });
@@ -403,15 +403,17 @@ TEST_F(HttpClientTest, RequestsRunConcurrently) {
   for (int i = 0; i < 3; ++i) {
     client.post("fast", {}, [&](const HttpReply&) { order.push_back("fast"); }, [&](const Error&) { order.push_back("fast failed"); });
   }
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 3; }, kReplyWait));
+  EXPECT_EQ(order, (std::vector<std::string>{"fast", "fast", "fast"}));
+  slow->open();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, kReplyWait));
   EXPECT_EQ(order, (std::vector<std::string>{"fast", "fast", "fast", "slow"}));
   EXPECT_EQ(client.pendingRequestCount(), 0u);
 }
 
 TEST_F(HttpClientTest, ACancelledRequestCallsNothing) {
-  FakeReply slow = FakeReply::json({{"a", 1}});
-  slow.delay = std::chrono::seconds(5);
-  server.reply("slow", slow);
+  // Held for as long as the server runs.
+  server.reply("slow", FakeReply::json({{"a", 1}}).heldAt(std::make_shared<testsupport::ReplyGate>()));
   Delivery delivery;
   const HttpTask task = client.post("slow", {}, delivery.success(), delivery.failure());
   EXPECT_TRUE(task.isPending());
@@ -441,9 +443,8 @@ TEST_F(HttpClientTest, CancellingAfterTheReplyArrivedButBeforeDeliveryCallsNothi
 }
 
 TEST_F(HttpClientTest, CancelAllRequests) {
-  FakeReply slow = FakeReply::json({{"a", 1}});
-  slow.delay = std::chrono::seconds(5);
-  server.reply("slow", slow);
+  // Held for as long as the server runs.
+  server.reply("slow", FakeReply::json({{"a", 1}}).heldAt(std::make_shared<testsupport::ReplyGate>()));
   Delivery first;
   Delivery second;
   client.post("slow", {}, first.success(), first.failure());
@@ -458,9 +459,8 @@ TEST_F(HttpClientTest, CancelAllRequests) {
 
 TEST_F(HttpClientTest, NothingIsDeliveredOnceTheClientIsGone) {
   server.reply("r", FakeReply::json({{"a", 1}}));
-  FakeReply slow = FakeReply::json({{"a", 1}});
-  slow.delay = std::chrono::seconds(5);
-  server.reply("slow", slow);
+  // Held for as long as the server runs.
+  server.reply("slow", FakeReply::json({{"a", 1}}).heldAt(std::make_shared<testsupport::ReplyGate>()));
   Delivery finished;
   Delivery running;
   HttpTask task;

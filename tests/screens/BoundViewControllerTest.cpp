@@ -192,11 +192,14 @@ TEST_F(BoundViewControllerTest, ARefusedOrFailedCodeRequestTurnsTheButtonOff) {
   };
   for (const auto& c : cases) {
     server.clearRequests();
-    server.reply("setInfo", c.reply);
+    // Held until the button has been seen on while the request is out.
+    const auto gate = std::make_shared<testsupport::ReplyGate>();
+    server.reply("setInfo", c.reply.heldAt(gate));
     auto form = showForm();
     form->phoneTextField()->setText(std::string("13800138000"));
     tapGetCode(form);
     EXPECT_EQ(form->verificationBtn()->checkState(), 1) << c.what;
+    gate->open();
     ASSERT_TRUE(waitFor([&] { return form->verificationBtn()->checkState() == 0; })) << c.what;
     EXPECT_EQ(toast(), c.toast) << c.what;
     EXPECT_TRUE(form->verificationBtn()->isEnabled()) << c.what;
@@ -209,14 +212,15 @@ TEST_F(BoundViewControllerTest, ARefusedOrFailedCodeRequestTurnsTheButtonOff) {
 }
 
 TEST_F(BoundViewControllerTest, ATapWhileTheRequestIsOutSendsNothingAndTheReplyStillStartsTheCountdown) {
-  auto reply = testsupport::FakeReply::json(Json{{"status", "N"}});
-  reply.delay = std::chrono::milliseconds(300);
-  server.reply("setInfo", reply);
+  // The reply is held until both taps are in.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("setInfo", testsupport::FakeReply::json(Json{{"status", "N"}}).heldAt(gate));
   auto form = showForm();
   form->phoneTextField()->setText(std::string("13800138000"));
   tapGetCode(form);
   tapGetCode(form);
   EXPECT_EQ(form->verificationBtn()->checkState(), 0);
+  gate->open();
   ASSERT_TRUE(waitFor([&] { return form->timer() != nullptr; }));
   settle();
   EXPECT_EQ(setInfoRequests().size(), 1u);
@@ -227,14 +231,17 @@ TEST_F(BoundViewControllerTest, ATapWhileTheRequestIsOutSendsNothingAndTheReplyS
 }
 
 TEST_F(BoundViewControllerTest, AnErrorWhileTheRequestIsOutLeavesTheButtonOff) {
-  auto reply = testsupport::FakeReply::json(Json{{"errorCode", 1}, {"message", "稍后再试"}});
-  reply.delay = std::chrono::milliseconds(300);
-  server.reply("setInfo", reply);
+  // The reply is held until both taps are in.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("setInfo", testsupport::FakeReply::json(Json{{"errorCode", 1}, {"message", "稍后再试"}}).heldAt(gate));
   auto form = showForm();
   form->phoneTextField()->setText(std::string("13800138000"));
   tapGetCode(form);
   tapGetCode(form);
+  EXPECT_EQ(form->verificationBtn()->checkState(), 0);
+  gate->open();
   ASSERT_TRUE(waitForRequests(1));
+  EXPECT_EQ(setInfoRequests().size(), 1u);
   ASSERT_TRUE(waitFor([&] { return toast() == std::optional<std::string>("稍后再试"); }));
   EXPECT_EQ(form->verificationBtn()->checkState(), 0);
   EXPECT_TRUE(form->verificationBtn()->isEnabled());
@@ -242,14 +249,16 @@ TEST_F(BoundViewControllerTest, AnErrorWhileTheRequestIsOutLeavesTheButtonOff) {
 }
 
 TEST_F(BoundViewControllerTest, ASecondCodeSentWhileCountingRestartsTheOneCountdown) {
-  auto reply = testsupport::FakeReply::json(Json::object());
-  reply.delay = std::chrono::milliseconds(200);
-  server.reply("setInfo", reply);
+  // Both replies are held until the three taps are in.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("setInfo", testsupport::FakeReply::json(Json::object()).heldAt(gate));
   auto form = showForm();
   form->phoneTextField()->setText(std::string("13800138000"));
   tapGetCode(form);  // on: asks
   tapGetCode(form);  // off
   tapGetCode(form);  // on: asks again
+  ASSERT_TRUE(gate->waitForArrivals(2, kWait));
+  gate->open();
   ASSERT_TRUE(waitForRequests(2));
   ASSERT_TRUE(waitFor([&] { return form->timer() != nullptr; }));
   settle();
@@ -454,9 +463,9 @@ TEST_F(BoundViewControllerTest, AFormWithoutACountdownGoesWithItsStack) {
 }
 
 TEST_F(BoundViewControllerTest, AReplyReachesAFormThatLeftTheStackMeanwhile) {
-  auto reply = testsupport::FakeReply::json(Json::object());
-  reply.delay = std::chrono::milliseconds(200);
-  server.reply("setInfo", reply);
+  // The reply is held until the form has left the stack.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("setInfo", testsupport::FakeReply::json(Json::object()).heldAt(gate));
   std::weak_ptr<BoundViewController> weakForm;
   {
     auto form = showForm();
@@ -465,6 +474,8 @@ TEST_F(BoundViewControllerTest, AReplyReachesAFormThatLeftTheStackMeanwhile) {
     tapBind();
   }
   navigation->setViewControllers({std::make_shared<ThirdViewController>()});
+  EXPECT_FALSE(weakForm.expired()) << "the request out holds the form";
+  gate->open();
   ASSERT_TRUE(waitForRequests(1));
   ASSERT_TRUE(waitFor([&] { return user().isBinding(); }));
   // The account learnt the number; nothing was pushed from a form off the stack.

@@ -494,11 +494,10 @@ TEST_F(SecondViewControllerTest, TappingARowDoesNothing) {
 // The request in flight does not keep the tab alive; its reply still reaches the account
 // record, and nothing of the tab that went is touched or shown.
 TEST_F(SecondViewControllerTest, RepliesAfterTheTabWentAreHarmless) {
-  server.reply("history", [] {
-    auto reply = testsupport::FakeReply::json(historyReply(Json::array({record("A")}), 321, 654));
-    reply.delay = std::chrono::milliseconds(100);
-    return reply;
-  }());
+  // Held until the tab has gone.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("history",
+               testsupport::FakeReply::json(historyReply(Json::array({record("A")}), 321, 654)).heldAt(gate));
   std::weak_ptr<SecondViewController> gone;
   {
     auto tab = std::make_shared<SecondViewController>();
@@ -506,6 +505,7 @@ TEST_F(SecondViewControllerTest, RepliesAfterTheTabWentAreHarmless) {
     tab->refreshUserPoints();
   }
   EXPECT_TRUE(gone.expired());
+  gate->open();
   ASSERT_TRUE(waitFor([] { return user().remainPoints() == 321; }));
   EXPECT_EQ(user().totalPoints(), 654);
   EXPECT_EQ(server.requestsTo("history").size(), 1u);

@@ -101,9 +101,9 @@ TEST_F(ThirdViewControllerTest, ATapOnTheEditButtonOpensTheFieldsWithTheKeyboard
 }
 
 TEST_F(ThirdViewControllerTest, ASaveSendsTheFieldsThatPassAndTheAccountTakesThemAll) {
-  auto reply = testsupport::FakeReply::json(Json{{"status", "Y"}});
-  reply.delay = std::chrono::milliseconds(200);
-  server.reply("setInfo", reply);
+  // Held until the screen has been seen while the request is out.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("setInfo", testsupport::FakeReply::json(Json{{"status", "Y"}}).heldAt(gate));
   auto form = showForm();
   tapModify(form);
   form->personTextField()->setText(std::string("新名字"));
@@ -115,6 +115,7 @@ TEST_F(ThirdViewControllerTest, ASaveSendsTheFieldsThatPassAndTheAccountTakesThe
   EXPECT_EQ(toast(), "保存中");
   EXPECT_TRUE(form->personTextField()->isEnabled());
 
+  gate->open();
   ASSERT_TRUE(waitFor([&] { return toast() == std::optional<std::string>("保存成功"); }));
   const auto request = setInfoRequests().at(0);
   EXPECT_EQ(fieldNames(request), (std::vector<std::string>{"actionCode", "alipayId", "nickName", "tid"}));
@@ -227,12 +228,13 @@ TEST_F(ThirdViewControllerTest, WithoutNetworkTheSaveIsDroppedAndTheNextTapOnlyR
 
 TEST_F(ThirdViewControllerTest, ASuccessfulUnbindClearsTheNumberAndPushesABindingForm) {
   user().setShouldUnbind(true);
-  auto reply = testsupport::FakeReply::json(Json{{"status", "Y"}});
-  reply.delay = std::chrono::milliseconds(200);
-  server.reply("setInfo", reply);
+  // Held until the notice has been seen while the request is out.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("setInfo", testsupport::FakeReply::json(Json{{"status", "Y"}}).heldAt(gate));
   auto form = showForm();
   ASSERT_TRUE(driver.tap(form->unbindPhoneBtn()));
   EXPECT_EQ(toast(), "解绑中");
+  gate->open();
   ASSERT_TRUE(waitFor([&] { return navigation->viewControllers().size() == 2; }));
 
   const auto request = setInfoRequests().at(0);

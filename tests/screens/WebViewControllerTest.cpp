@@ -200,7 +200,11 @@ TEST_F(WebViewControllerTest, BeforeSevenTheLayoutFlagsAreLeftAlone) {
 
 TEST_F(WebViewControllerTest, ThePageLoadsWithATenSecondTimeOutAndTheIndicatorSpinsMeanwhile) {
   launch();
-  server.reply("/act", testsupport::FakeReply::text("<title>Act</title><a href=\"/next\">next</a>", "text/html"));
+  // The page is held until the spinning indicator has been seen: a reply handled in the
+  // turn that starts the load would stop it again before anyone looks.
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("/act",
+               testsupport::FakeReply::text("<title>Act</title><a href=\"/next\">next</a>", "text/html").heldAt(gate));
   server.reply("/next", testsupport::FakeReply::text("<title>Next</title>", "text/html"));
   auto page = open(server.url("/act"));
   const auto& web = page->myWebView();
@@ -210,6 +214,8 @@ TEST_F(WebViewControllerTest, ThePageLoadsWithATenSecondTimeOutAndTheIndicatorSp
   EXPECT_EQ(web->request()->cachePolicy, platform::URLRequestCachePolicy::UseProtocolCachePolicy);
 
   ASSERT_TRUE(waitFor([&] { return page->activityIndicatorView()->isAnimating(); }));
+  EXPECT_TRUE(web->isLoading());
+  gate->open();
   ASSERT_TRUE(waitFor([&] { return !web->isLoading() && web->page().title == "Act"; }));
   settle();
   EXPECT_FALSE(page->activityIndicatorView()->isAnimating());

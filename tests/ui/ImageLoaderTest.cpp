@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/AppFolders.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testsupport::FakeReply;
 using testsupport::FakeServer;
+using testsupport::ReplyGate;
 using test::UiTest;
 
 // The head of a PNG of the given size: all that the image reader looks at.
@@ -27,11 +29,7 @@ std::string png(unsigned width, unsigned height) {
   return bytes;
 }
 
-FakeReply image(unsigned width, unsigned height, std::chrono::milliseconds delay = {}) {
-  auto reply = FakeReply::text(png(width, height), "image/png");
-  reply.delay = delay;
-  return reply;
-}
+FakeReply image(unsigned width, unsigned height) { return FakeReply::text(png(width, height), "image/png"); }
 
 class ImageLoaderTest : public UiTest {
  protected:
@@ -113,38 +111,46 @@ TEST_F(ImageLoaderTest, NoAddressShowsThePlaceholderOrNothing) {
 }
 
 TEST_F(ImageLoaderTest, ANewAddressCancelsTheEarlierLoadOfTheSameView) {
-  server.reply("/slow.png", image(1, 1, std::chrono::milliseconds(300)));
+  const auto slow = std::make_shared<ReplyGate>();
+  server.reply("/slow.png", image(1, 1).heldAt(slow));
   server.reply("/fast.png", image(2, 2));
   loader->setImageWithURL(view, server.url("/slow.png"), placeholder);
   loader->setImageWithURL(view, server.url("/fast.png"), placeholder);
   EXPECT_EQ(loader->downloadCount(), 1u) << "the slow download had no other view and stopped";
   settle();
   EXPECT_EQ(shown(view), server.url("/fast.png"));
+  // The earlier address answers only now, after the later one.
+  slow->open();
   RunLoop::main().runUntil([] { return false; }, seconds(0.5));
   EXPECT_EQ(shown(view), server.url("/fast.png")) << "a reused view never shows the earlier address";
 }
 
 TEST_F(ImageLoaderTest, AReusedViewWaitingForItsNewAddressIgnoresTheOldOne) {
-  server.reply("/a.png", image(1, 1, std::chrono::milliseconds(100)));
-  server.reply("/b.png", image(2, 2, std::chrono::milliseconds(300)));
+  // The new address answers only once the old one has been delivered.
+  const auto later = std::make_shared<ReplyGate>();
+  server.reply("/a.png", image(1, 1));
+  server.reply("/b.png", image(2, 2).heldAt(later));
   auto other = ImageView::make();
   loader->setImageWithURL(view, server.url("/a.png"));
   loader->setImageWithURL(other, server.url("/a.png"));  // keeps the download of /a.png going
   loader->setImageWithURL(view, server.url("/b.png"));   // the cell is reused for /b.png
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return other->image() != nullptr; }, seconds(10.0)));
   EXPECT_EQ(shown(view), "(none)") << "still waiting for /b.png";
+  later->open();
   settle();
   EXPECT_EQ(shown(view), server.url("/b.png"));
   EXPECT_EQ(shown(other), server.url("/a.png"));
 }
 
 TEST_F(ImageLoaderTest, ViewsAskingForTheSameAddressShareOneDownload) {
-  server.reply("/shared.png", image(3, 3, std::chrono::milliseconds(50)));
+  const auto gate = std::make_shared<ReplyGate>();
+  server.reply("/shared.png", image(3, 3).heldAt(gate));
   auto second = ImageView::make();
   loader->setImageWithURL(view, server.url("/shared.png"));
   loader->setImageWithURL(second, server.url("/shared.png"));
   EXPECT_EQ(loader->downloadCount(), 1u);
   EXPECT_EQ(loader->pendingViewCount(), 2u);
+  gate->open();
   settle();
   EXPECT_EQ(shown(view), server.url("/shared.png"));
   EXPECT_EQ(shown(second), server.url("/shared.png"));
@@ -153,26 +159,32 @@ TEST_F(ImageLoaderTest, ViewsAskingForTheSameAddressShareOneDownload) {
 }
 
 TEST_F(ImageLoaderTest, CancellingKeepsWhatTheViewShows) {
-  server.reply("/slow.png", image(1, 1, std::chrono::milliseconds(100)));
+  const auto gate = std::make_shared<ReplyGate>();
+  server.reply("/slow.png", image(1, 1).heldAt(gate));
   loader->setImageWithURL(view, server.url("/slow.png"), placeholder);
   loader->cancelImageLoad(*view);
   EXPECT_EQ(loader->downloadCount(), 0u);
+  gate->open();
   RunLoop::main().runUntil([] { return false; }, seconds(0.3));
   EXPECT_EQ(shown(view), "ad_sample");
 }
 
 TEST_F(ImageLoaderTest, AViewFreedWhileWaitingIsSkipped) {
-  server.reply("/slow.png", image(1, 1, std::chrono::milliseconds(50)));
+  const auto gate = std::make_shared<ReplyGate>();
+  server.reply("/slow.png", image(1, 1).heldAt(gate));
   loader->setImageWithURL(view, server.url("/slow.png"), placeholder);
   view.reset();
+  gate->open();
   settle();
   EXPECT_EQ(loader->pendingViewCount(), 0u);
 }
 
 TEST_F(ImageLoaderTest, ALoaderGoneDeliversNothing) {
-  server.reply("/slow.png", image(1, 1, std::chrono::milliseconds(100)));
+  const auto gate = std::make_shared<ReplyGate>();
+  server.reply("/slow.png", image(1, 1).heldAt(gate));
   loader->setImageWithURL(view, server.url("/slow.png"), placeholder);
   loader.reset();
+  gate->open();
   RunLoop::main().runUntil([] { return false; }, seconds(0.3));
   EXPECT_EQ(shown(view), "ad_sample");
 }

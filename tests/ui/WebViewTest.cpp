@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -17,6 +19,7 @@ namespace {
 
 using testsupport::FakeReply;
 using testsupport::FakeServer;
+using testsupport::ReplyGate;
 using test::UiTest;
 
 class RecordingWebDelegate : public WebViewDelegate {
@@ -50,10 +53,9 @@ class WebViewTest : public UiTest {
     view->setDelegate(delegate);
   }
 
-  void html(const std::string& path, const std::string& body, std::chrono::milliseconds delay = {}) {
-    auto reply = FakeReply::text(body, "text/html; charset=utf-8");
-    reply.delay = delay;
-    server.reply(path, reply);
+  // The page at `path`; held at `gate`, when one is given, until the test opens it.
+  void html(const std::string& path, const std::string& body, std::shared_ptr<ReplyGate> gate = nullptr) {
+    server.reply(path, FakeReply::text(body, "text/html; charset=utf-8").heldAt(std::move(gate)));
   }
   // Runs the main loop (real time, manual clock) until the view has no load under way.
   void settle() {
@@ -172,7 +174,8 @@ TEST_F(WebViewTest, AnAddressThatCannotLoadFailsOnTheRunLoop) {
 }
 
 TEST_F(WebViewTest, TheTimeOutOfTheRequestApplies) {
-  html("/slow", "<title>Slow</title>", std::chrono::milliseconds(3000));
+  // Never answered while the view waits.
+  html("/slow", "<title>Slow</title>", std::make_shared<ReplyGate>());
   view->loadRequest(URLRequest::requestWithURL(server.url("/slow"), URLRequestCachePolicy::UseProtocolCachePolicy, 0.2));
   settle();
   EXPECT_EQ(delegate->events.back(), "fail");
@@ -180,7 +183,9 @@ TEST_F(WebViewTest, TheTimeOutOfTheRequestApplies) {
 }
 
 TEST_F(WebViewTest, StopLoadingReportsACancelAndANewLoadReplacesTheOldSilently) {
-  html("/slow", "<title>Slow</title>", std::chrono::milliseconds(500));
+  // The stopped and the replaced loads are answered only at the end.
+  const auto slow = std::make_shared<ReplyGate>();
+  html("/slow", "<title>Slow</title>", slow);
   view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
   view->stopLoading();
   EXPECT_FALSE(view->isLoading());
@@ -194,6 +199,10 @@ TEST_F(WebViewTest, StopLoadingReportsACancelAndANewLoadReplacesTheOldSilently) 
   view->loadRequest(URLRequest::requestWithURL(server.url("/b")));
   settle();
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish Page B"}));
+  slow->open();
+  RunLoop::main().runUntil([] { return false; }, seconds(0.3));
+  EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish Page B"})) << "nor is a replaced one";
+  EXPECT_EQ(title(), "Page B");
 }
 
 TEST_F(WebViewTest, ReloadFetchesTheCurrentPageAgainWithoutANewEntry) {
@@ -232,9 +241,11 @@ TEST_F(WebViewTest, ItsOnlyChildIsTheScrollViewThatCanStopBouncing) {
 }
 
 TEST_F(WebViewTest, AViewGoneBeforeItsReplyHearsNothing) {
-  html("/slow", "<title>Slow</title>", std::chrono::milliseconds(100));
+  const auto gate = std::make_shared<ReplyGate>();
+  html("/slow", "<title>Slow</title>", gate);
   view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
   view.reset();
+  gate->open();
   RunLoop::main().runUntil([] { return false; }, seconds(0.3));
   EXPECT_TRUE(delegate->events.empty());
 }
