@@ -1,6 +1,7 @@
 #include "screens/UncaughtExceptionHandler.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -148,17 +150,34 @@ std::vector<std::string> recordsOf(const std::string& log) {
   return records;
 }
 
-// How many threads of the death test's child are about to throw.
+// How many threads of the death test's child are about to throw, and their kernel ids.
 std::atomic<int> throwing{0};
+std::atomic<pid_t> throwers[2];
+
+// Whether the thread `id` of this process is blocked (asleep, not merely waiting for a CPU).
+bool isBlocked(pid_t id) {
+  std::ifstream in("/proc/self/task/" + std::to_string(id) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // "id (name) state ...": the name may hold blanks and parentheses of its own.
+  const auto nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] == 'S';
+}
 
 // The crash-log handler on a record that takes a while, as one with a long log does: it
-// starts once both threads are throwing, so the other thread fails while the first record
-// is still being written, however late the machine lets that thread run.
+// starts once both threads are throwing and the other one is blocked, waiting for its own
+// turn at the crash log, so that the other thread has failed while the first record is
+// still being written, however late the machine lets that thread run. Seen blocked twice
+// in a row: the only wait that lasts is the one for the turn. Both waits give up well
+// within the time the other thread waits for its turn.
 void slowCrashRecord(const Exception& exception) {
-  for (int wait = 0; throwing.load() < 2 && wait < 5000; ++wait) {
+  for (int wait = 0; throwing.load() < 2 && wait < 1000; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const pid_t other = throwers[0].load() == gettid() ? throwers[1].load() : throwers[0].load();
+  for (int wait = 0, seen = 0; seen < 2 && wait < 3000; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    seen = isBlocked(other) ? seen + 1 : 0;
+  }
   uncaughtExceptionHandler(exception);
 }
 
@@ -169,7 +188,7 @@ void failTwoThreadsAtOnce() {
   std::atomic<int> ready{0};
   auto failing = [&ready](const char* reason) {
     return [&ready, reason] {
-      ready.fetch_add(1);
+      throwers[ready.fetch_add(1)].store(gettid());
       while (ready.load() < 2) {
       }
       throwing.fetch_add(1);
