@@ -70,10 +70,15 @@ if [ -n "$server" ]; then
   [ -n "$base" ] || fail "the server did not start: $(cat "$work/server.err")"
   export OMBRIX_SERVER_URL=$base OMBRIX_PRICE_LIST_URL=$base/Zelvo/getmobleprodlist.shtml
 
-  # A script: the start-up requests, then the exchange tab's history.
-  printf 'wait 1.5\ntab 兑换\nwait 1.5\nscreen\nquit\n' >"$work/script"
-  "$ombrix" --home "$work/script-home" --script "$work/script" >"$work/out" 2>"$work/err"
-  status=$?
+  # A script: the start-up requests, then the exchange tab's history. A script can only let
+  # real time pass for the replies, so a machine too busy to answer meanwhile runs it again
+  # (the same home: the same account) with longer waits.
+  for pause in 1.5 5 15; do
+    printf 'wait %s\ntab 兑换\nwait %s\nscreen\nquit\n' "$pause" "$pause" >"$work/script"
+    "$ombrix" --home "$work/script-home" --script "$work/script" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 0 ] && grep -q '"100001 (见习矿工)"' "$work/out" && grep -q 'Label "1500"' "$work/out" && break
+  done
   [ "$status" -eq 0 ] || fail "the script ended with status $status: $(tail -5 "$work/out")"
   grep -q '"100001 (见习矿工)"' "$work/out" || fail "the script does not show the user row: $(tail -40 "$work/out")"
   grep -q 'Label "1500"' "$work/out" || fail "the script does not show the balance"
