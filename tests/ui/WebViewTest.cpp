@@ -368,9 +368,9 @@ TEST(HtmlPageTest, AHostilePageIsBounded) {
   EXPECT_EQ(chinese.text.size() % 3, 0u) << "cut between characters";
 }
 
-// The parser compares each attribute of a tag with all before it: a tag of this many would
-// take it hours, so only the first few hundred are read.
-TEST(HtmlPageTest, ATagOfCountlessAttributesIsReadAsFarAsItsFirstFew) {
+// A tag of countless attributes, quoted or not, still yields its link, the link's first
+// href and the text around it.
+TEST(HtmlPageTest, ATagOfCountlessAttributesKeepsItsLinkAndTheTextAroundIt) {
   for (const std::string quote : {"", "'", "\""}) {
     const std::string value = quote.empty() ? "x" : quote + "x> y" + quote;
     std::string tag = "<a href=" + quote + "/first" + quote;
