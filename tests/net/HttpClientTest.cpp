@@ -239,8 +239,11 @@ TEST_F(HttpClientTest, RepliesOverTheSizeBoundFail) {
 
 TEST_F(HttpClientTest, TheDefaultBoundIs16MiB) {
   EXPECT_EQ(client.maximumReplySize(), 16u * 1024u * 1024u);
+  // Announced in its header, the size is refused before the body comes: 16 MiB sent over a
+  // busy machine's loopback could outlast any wait. The bound on a body that comes without
+  // an announced size is tested above with a small bound.
   FakeReply reply = FakeReply::text(std::string(16u * 1024u * 1024u + 1u, ' '), "application/json");
-  reply.chunked = true;
+  reply.chunked = false;
   server.reply("huge", reply);
   const auto delivery = post(client, "huge");
   ASSERT_EQ(delivery.failures, 1);
