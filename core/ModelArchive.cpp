@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kArchiveName = "ombrix.model";
 constexpr int kVersion = 1;
-// Models sit a few levels deep; what lies deeper is written on one line.
-constexpr std::size_t kIndentedLevels = 32;
 
 void tell(std::string* failure, std::string reason) {
   if (failure != nullptr) *failure = std::move(reason);
@@ -30,27 +28,26 @@ std::optional<std::string> ModelArchive::archivedText(const BasicModel& root, st
   archive["archive"] = kArchiveName;
   archive["version"] = kVersion;
   archive["root"] = {{"class", root.objectClass().name()}, {"values", coder.values()}};
+  platform::JsonWriter::Document document;
   try {
-    // The strict writer refuses a text that is not UTF-8, which the indented one would mend.
-    const std::string compact = archive.dump();
-    constexpr std::size_t limit = platform::JsonText::maximumDepth;
-    if (platform::JsonText::nestingDepth(compact, limit) > limit) {
-      tell(failure, "a value nests deeper than the " + std::to_string(limit) + " levels a load reads back");
-      return std::nullopt;
-    }
+    // A text that is not UTF-8 is refused rather than mended: the model would not read back as it is.
+    document = platform::JsonWriter::document(archive, platform::JsonWriter::InvalidUtf8::strict);
   } catch (const platform::Json::exception& error) {
     tell(failure, std::string("a value cannot be written: ") + error.what());
     return std::nullopt;
   }
-  // Deep values are written compact, so that they cost their length and not their depth
-  // squared in blanks; a file too large to load again is not written either.
-  std::string text = platform::JsonWriter::indented(archive, kIndentedLevels) + "\n";
-  if (text.size() > platform::FileReader::documentBytes) {
-    tell(failure, "the archive would take " + std::to_string(text.size()) + " bytes, more than the " +
+  using Refusal = platform::JsonWriter::Document::Refusal;
+  if (document.refusal == Refusal::tooLarge) {
+    tell(failure, "the archive would take " + std::to_string(document.text.size()) + " bytes, more than the " +
                       std::to_string(platform::FileReader::documentBytes) + " a load reads");
     return std::nullopt;
   }
-  return text;
+  if (document.refusal == Refusal::tooDeep) {
+    tell(failure, "a value nests deeper than the " + std::to_string(platform::JsonText::maximumDepth) +
+                      " levels a load reads back");
+    return std::nullopt;
+  }
+  return std::move(document.text);
 }
 
 std::shared_ptr<BasicModel> ModelArchive::unarchive(std::string_view text, std::string* failure) {

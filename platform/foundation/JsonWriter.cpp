@@ -1,20 +1,25 @@
 #include "platform/foundation/JsonWriter.h"
 
+#include "platform/foundation/FileReader.h"
+#include "platform/foundation/JsonText.h"
+
 namespace platform {
 
 namespace {
 
 constexpr std::size_t blanksPerLevel = 2;
+// A stored document's own values sit a few levels deep; what lies deeper is written compact.
+constexpr std::size_t documentIndentedLevels = 32;
 
-void writeCompact(const Json& value, std::string& out) {
-  out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+void writeCompact(const Json& value, JsonWriter::InvalidUtf8 invalidUtf8, std::string& out) {
+  out += value.dump(-1, ' ', false, invalidUtf8);
 }
 
-// `value` whose opening bracket stands `level` levels deep; the recursion ends at
-// `indentedLevels`, so its depth is bounded whatever the value's.
-void writeIndented(const Json& value, std::size_t level, std::size_t indentedLevels, std::string& out) {
-  if (!value.is_structured() || value.empty() || level >= indentedLevels) {
-    writeCompact(value, out);
+// `value` whose opening bracket stands `level` levels deep; the recursion ends at the last
+// indented level, so its depth is bounded whatever the value's.
+void writeIndented(const Json& value, std::size_t level, JsonWriter::InvalidUtf8 invalidUtf8, std::string& out) {
+  if (!value.is_structured() || value.empty() || level >= documentIndentedLevels) {
+    writeCompact(value, invalidUtf8, out);
     return;
   }
   const bool dictionary = value.is_object();
@@ -26,10 +31,10 @@ void writeIndented(const Json& value, std::size_t level, std::size_t indentedLev
     first = false;
     out.append(blanks, ' ');
     if (dictionary) {
-      writeCompact(Json(member.key()), out);
+      writeCompact(Json(member.key()), invalidUtf8, out);
       out += ": ";
     }
-    writeIndented(*member, level + 1, indentedLevels, out);
+    writeIndented(*member, level + 1, invalidUtf8, out);
   }
   out += '\n';
   out.append(level * blanksPerLevel, ' ');
@@ -38,10 +43,17 @@ void writeIndented(const Json& value, std::size_t level, std::size_t indentedLev
 
 }  // namespace
 
-std::string JsonWriter::indented(const Json& value, std::size_t indentedLevels) {
-  std::string out;
-  writeIndented(value, 0, indentedLevels, out);
-  return out;
+JsonWriter::Document JsonWriter::document(const Json& value, InvalidUtf8 invalidUtf8) {
+  Document document;
+  writeIndented(value, 0, invalidUtf8, document.text);
+  document.text += '\n';
+  // The rules every stored document is read with: a document's bytes, then JSON's depth.
+  if (document.text.size() > FileReader::documentBytes) {
+    document.refusal = Document::Refusal::tooLarge;
+  } else if (JsonText::nestingDepth(document.text, JsonText::maximumDepth) > JsonText::maximumDepth) {
+    document.refusal = Document::Refusal::tooDeep;
+  }
+  return document;
 }
 
 }  // namespace platform

@@ -18,20 +18,15 @@ namespace {
 std::mutex standardMutex;
 std::unique_ptr<UserDefaults> standardStore;
 
-// The store's own values sit a few levels deep; deeper ones are written compact, so that a
-// deep value costs its length and not its depth squared in blanks.
-constexpr std::size_t indentedLevels = 32;
-
-// Why a launch would refuse `text` as the store, by the rules `load` reads it with; nothing
-// when it would read it back. Names the keys whose values nest too deep.
-std::optional<std::string> unreadableBecause(const std::string& text, const Json& values) {
-  if (text.size() > FileReader::documentBytes) {
-    return "it would take " + std::to_string(text.size()) + " bytes, more than the " +
+// Why a launch would refuse the store's file, as `document` found; names the keys whose
+// values nest too deep.
+std::string unreadableBecause(const JsonWriter::Document& document, const Json& values) {
+  if (document.refusal == JsonWriter::Document::Refusal::tooLarge) {
+    return "it would take " + std::to_string(document.text.size()) + " bytes, more than the " +
            std::to_string(FileReader::documentBytes) + " a launch reads";
   }
-  constexpr std::size_t limit = JsonText::maximumDepth;
-  if (JsonText::nestingDepth(text, limit) <= limit) return std::nullopt;
   // The store's own dictionary takes one level of the limit.
+  constexpr std::size_t limit = JsonText::maximumDepth;
   std::string keys;
   std::size_t count = 0;
   for (const auto& [key, value] : values.items()) {
@@ -125,18 +120,18 @@ bool UserDefaults::boolForKey(const std::string& key) const {
 }
 
 bool UserDefaults::synchronize() {
-  const std::string data = JsonWriter::indented(values_, indentedLevels) + "\n";
+  const auto document = JsonWriter::document(values_);
   // A file the next launch refuses would be moved aside there and every value lost with
   // it; the previous file, whole and readable, is worth more.
-  if (const auto why = unreadableBecause(data, values_)) {
-    SystemLog::log(SystemLog::appSender, "defaults: the store was not saved: " + *why +
+  if (document.refusal != JsonWriter::Document::Refusal::none) {
+    SystemLog::log(SystemLog::appSender, "defaults: the store was not saved: " + unreadableBecause(document, values_) +
                                              "; the previous file is kept and the values stay in memory");
     return false;
   }
   AtomicFile::Options options;
   options.failAfterBytes = failAfterBytes_;
   options.createFolders = true;
-  if (const auto failure = AtomicFile::write(file_, data, options)) {
+  if (const auto failure = AtomicFile::write(file_, document.text, options)) {
     SystemLog::log(SystemLog::appSender,
                    "defaults: could not save the store (" + *failure + "); the values stay in memory");
     return false;

@@ -80,25 +80,19 @@ class Tokenizer {
   }
 
  private:
-  // Text and tags, up to the end of the page or a start tag whose content is no markup.
+  // Text and tags, up to the end of the page or a start tag whose content is no markup. A
+  // character reference never runs past a '<', so the text before a tag is read whole.
   void markup() {
-    std::size_t run = at_;  // where the text not yet passed on starts
     while (at_ < page_.size()) {
-      const char c = page_[at_];
-      if (c == '<' && startsMarkup()) {
-        passOn(run, at_);
-        readMarkup();
-        run = at_;
-        if (content_ != HtmlTokenizer::Content::markup) return;
-      } else if (c == '&' || c == '\0') {
-        passOn(run, at_);
-        at_ = special(at_, true);
-        run = at_;
-      } else {
-        ++at_;
-      }
+      std::size_t tag = page_.find('<', at_);
+      while (tag != std::string_view::npos && !startsMarkup(tag)) tag = page_.find('<', tag + 1);
+      if (tag == std::string_view::npos) tag = page_.size();
+      text(at_, tag, true);
+      at_ = tag;
+      if (at_ == page_.size()) return;
+      readMarkup();
+      if (content_ != HtmlTokenizer::Content::markup) return;
     }
-    passOn(run, at_);
   }
 
   // Text from `from` to `to` with no tags in it.
@@ -136,11 +130,11 @@ class Tokenizer {
     if (to > from) handler_.text(page_.substr(from, to - from));
   }
 
-  // Whether the '<' at `at_` starts a tag, a comment or a declaration rather than being text.
-  bool startsMarkup() const {
-    if (at_ + 1 >= page_.size()) return false;
-    const char next = page_[at_ + 1];
-    if (next == '/') return at_ + 2 < page_.size();
+  // Whether the '<' at `at` starts a tag, a comment or a declaration rather than being text.
+  bool startsMarkup(std::size_t at) const {
+    if (at + 1 >= page_.size()) return false;
+    const char next = page_[at + 1];
+    if (next == '/') return at + 2 < page_.size();
     return next == '!' || next == '?' || isAsciiLetter(next);
   }
 
