@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GoalReport.h"
-#include "platform/ui/HtmlPage.h"
+#include "platform/html/HtmlPage.h"
 
 namespace {
 

@@ -38,8 +38,7 @@ std::optional<std::string> ModelArchive::archivedText(const BasicModel& root, st
   }
   using Refusal = platform::JsonWriter::Document::Refusal;
   if (document.refusal == Refusal::tooLarge) {
-    tell(failure, "the archive would take " + std::to_string(document.text.size()) + " bytes, more than the " +
-                      std::to_string(platform::FileReader::documentBytes) + " a load reads");
+    tell(failure, document.sizeRefusal("the archive", "a load"));
     return std::nullopt;
   }
   if (document.refusal == Refusal::tooDeep) {

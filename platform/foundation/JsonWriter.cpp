@@ -56,4 +56,9 @@ JsonWriter::Document JsonWriter::document(const Json& value, InvalidUtf8 invalid
   return document;
 }
 
+std::string JsonWriter::Document::sizeRefusal(std::string_view subject, std::string_view reader) const {
+  return std::string(subject) + " would take " + std::to_string(text.size()) + " bytes, more than the " +
+         std::to_string(FileReader::documentBytes) + " " + std::string(reader) + " reads";
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Json.h"
 
@@ -22,6 +23,10 @@ class JsonWriter {
     enum class Refusal { none, tooLarge, tooDeep };
     std::string text;
     Refusal refusal = Refusal::none;
+
+    // Why a document refused as too large was refused: "`subject` would take N bytes, more
+    // than the M `reader` reads".
+    std::string sizeRefusal(std::string_view subject, std::string_view reader) const;
   };
   static Document document(const Json& value, InvalidUtf8 invalidUtf8 = InvalidUtf8::replace);
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/foundation/Ascii.h"
 #include "platform/foundation/FileReader.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
@@ -34,10 +35,7 @@ constexpr Key screenHeightKey{"screenHeight", "OMBRIX_SCREEN_HEIGHT"};
 constexpr Key resourcesDirKey{"resourcesDir", "OMBRIX_RESOURCES"};
 constexpr Key deviceIdentifiersKey{"deviceIdentifiers", "OMBRIX_DEVICE_IDENTIFIERS"};
 
-bool isLowerHex(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-bool isAsciiAlphanumeric(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 // A port as an address writes it: 1 to 65535, in at most five digits.
 bool isPort(std::string_view text) {
@@ -59,7 +57,7 @@ bool isHostAndPort(std::string_view authority) {
     const auto close = authority.find(']');
     if (close == std::string_view::npos || close == 1) return false;
     for (const char c : authority.substr(1, close - 1)) {
-      const bool ipv6 = isAsciiAlphanumeric(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+      const bool ipv6 = isAsciiAlphanumeric(c) || c == ':' || c == '.';
       if (!ipv6) return false;
     }
     const auto rest = authority.substr(close + 1);
@@ -72,8 +70,8 @@ bool isHostAndPort(std::string_view authority) {
     bool hasLetterOrDigit = false;
     for (const char c : host) {
       const auto byte = static_cast<unsigned char>(c);
-      hasLetterOrDigit = hasLetterOrDigit || isAsciiAlphanumeric(byte);
-      if (!isAsciiAlphanumeric(byte) && byte < 0x80 && c != '.' && c != '-' && c != '_') return false;
+      hasLetterOrDigit = hasLetterOrDigit || isAsciiAlphanumeric(c);
+      if (!isAsciiAlphanumeric(c) && byte < 0x80 && c != '.' && c != '-' && c != '_') return false;
     }
     if (!hasLetterOrDigit) return false;
     hasPort = colon != std::string_view::npos;
@@ -115,8 +113,8 @@ bool isFileAddress(const std::string& url) {
   return url.rfind(scheme, 0) == 0 && url.size() > scheme.size();
 }
 
-bool allOf(const std::string& text, bool (*test)(unsigned char)) {
-  for (unsigned char c : text) {
+bool allOf(const std::string& text, bool (*test)(char)) {
+  for (const char c : text) {
     if (!test(c)) return false;
   }
   return true;

@@ -22,8 +22,7 @@ std::unique_ptr<UserDefaults> standardStore;
 // values nest too deep.
 std::string unreadableBecause(const JsonWriter::Document& document, const Json& values) {
   if (document.refusal == JsonWriter::Document::Refusal::tooLarge) {
-    return "it would take " + std::to_string(document.text.size()) + " bytes, more than the " +
-           std::to_string(FileReader::documentBytes) + " a launch reads";
+    return document.sizeRefusal("it", "a launch");
   }
   // The store's own dictionary takes one level of the limit.
   constexpr std::size_t limit = JsonText::maximumDepth;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "platform/foundation/Ascii.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/net/CurlWorker.h"
 #include "platform/net/FormEncoding.h"
@@ -26,12 +27,6 @@ struct Result {
   std::optional<HttpReply> reply;
   std::optional<Error> error;
 };
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool hasLineBreakOrNul(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -178,7 +173,7 @@ bool HttpClient::setDefaultHeader(const std::string& name, std::optional<std::st
   if (name.empty() || hasLineBreakOrNul(name) || name.find(':') != std::string::npos) return false;
   if (value && hasLineBreakOrNul(*value)) return false;
   const auto found = std::find_if(headers_.begin(), headers_.end(),
-                                  [&](const auto& header) { return equalsIgnoringCase(header.first, name); });
+                                  [&](const auto& header) { return equalsIgnoringAsciiCase(header.first, name); });
   if (!value) {
     if (found != headers_.end()) headers_.erase(found);
   } else if (found != headers_.end()) {
@@ -191,7 +186,7 @@ bool HttpClient::setDefaultHeader(const std::string& name, std::optional<std::st
 
 std::optional<std::string> HttpClient::defaultHeader(const std::string& name) const {
   const auto found = std::find_if(headers_.begin(), headers_.end(),
-                                  [&](const auto& header) { return equalsIgnoringCase(header.first, name); });
+                                  [&](const auto& header) { return equalsIgnoringAsciiCase(header.first, name); });
   if (found == headers_.end()) return std::nullopt;
   return found->second;
 }
@@ -215,7 +210,7 @@ HttpTask HttpClient::send(bool post, const std::string& path, const Json& parame
   std::string form = formEncode(parameters);
   transfer.url = post ? urlForPath(path) : appendQuery(urlForPath(path), form);
   for (const auto& [name, value] : headers_) {
-    if (post && equalsIgnoringCase(name, "Content-Type")) continue;
+    if (post && equalsIgnoringAsciiCase(name, "Content-Type")) continue;
     transfer.headers.push_back(name + ": " + value);
   }
   if (post) {

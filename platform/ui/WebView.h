@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/net/HttpTask.h"
-#include "platform/ui/HtmlPage.h"
+#include "platform/html/HtmlPage.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/URLRequest.h"
 #include "platform/ui/WebHistory.h"

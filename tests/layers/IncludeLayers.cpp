@@ -13,9 +13,9 @@ constexpr std::string_view testsPrefix = "tests/";
 // Higher layers stand on lower ones; folders of one layer stand beside each other.
 const std::map<std::string, int, std::less<>>& layerRanks() {
   static const std::map<std::string, int, std::less<>> ranks = {
-      {"platform/foundation", 0}, {"platform/net", 10},      {"platform/device", 10}, {"platform/ui", 20},
-      {"tools", 20},              {"platform/offerwall", 30}, {"platform/shell", 30},  {"core", 30},
-      {"walls", 40},              {"screens", 50},           {"bench", 60},
+      {"platform/foundation", 0}, {"platform/net", 10},       {"platform/device", 10}, {"platform/html", 10},
+      {"platform/ui", 20},        {"tools", 20},              {"platform/offerwall", 30}, {"platform/shell", 30},
+      {"core", 30},               {"walls", 40},              {"screens", 50},          {"bench", 60},
   };
   return ranks;
 }

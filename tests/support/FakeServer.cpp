@@ -1,5 +1,6 @@
 #include "tests/support/FakeServer.h"
 
+#include "platform/foundation/Ascii.h"
 #include "platform/net/FormEncoding.h"
 
 #include <httplib.h>
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
@@ -53,17 +53,11 @@ void shutDownConnection(int serverPort, int clientPort) {
   }
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (equalsIgnoringCase(key, name)) return value;
+    if (platform::equalsIgnoringAsciiCase(key, name)) return value;
   }
   return std::nullopt;
 }

@@ -8,7 +8,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Driver.h"
-#include "platform/ui/HtmlPage.h"
+#include "platform/html/HtmlPage.h"
 #include "platform/ui/WebHistory.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/FakeServer.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/HtmlOpenElements.h"
-#include "platform/ui/HtmlPage.h"
+#include "platform/html/HtmlOpenElements.h"
+#include "platform/html/HtmlPage.h"
 
 namespace platform {
 
@@ -85,7 +85,10 @@ TEST(HtmlPageTest, CharacterReferencesOfAnyLength) {
       {"&thetasym; &thetasymx; &amp &AMP; &#x; &#; &", std::nullopt, {}, "\u03D1 &thetasymx; &amp &AMP; &#x; &#; &"},
       {"<a href='/x?a=1&copy=2&amp;b=&lt;'>c</a>", std::nullopt, {{"/x?a=1&copy=2&b=<", "c"}}, "c"},
   });
-  const auto longName = HtmlPage::parse("&" + std::string(100000, 'a') + ";");
+  std::string longReference(100000, 'a');
+  longReference.front() = '&';
+  longReference.back() = ';';
+  const auto longName = HtmlPage::parse(longReference);
   EXPECT_EQ(longName.text.size(), HtmlPage::maximumTextBytes);
   EXPECT_EQ(longName.text.substr(0, 3), "&aa");
 }

@@ -1,13 +1,13 @@
-#include "platform/ui/HtmlPage.h"
+#include "platform/html/HtmlPage.h"
 
 #include <optional>
 #include <utility>
 
 #include "platform/foundation/Utf8.h"
-#include "platform/ui/CollapsedText.h"
-#include "platform/ui/HtmlCharacterReference.h"
-#include "platform/ui/HtmlOpenElements.h"
-#include "platform/ui/HtmlTokenizer.h"
+#include "platform/html/CollapsedText.h"
+#include "platform/html/HtmlCharacterReference.h"
+#include "platform/html/HtmlOpenElements.h"
+#include "platform/html/HtmlTokenizer.h"
 
 namespace platform {
 namespace {

@@ -1,11 +1,12 @@
-#include "platform/ui/CollapsedText.h"
+#include "platform/html/CollapsedText.h"
 
 #include <utility>
+
+#include "platform/foundation/Ascii.h"
 
 namespace platform {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool continuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
@@ -13,7 +14,7 @@ bool continuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 void CollapsedText::add(std::string_view piece) {
   for (const char c : piece) {
     if (text_.size() > maximumBytes_) return;
-    if (isSpace(c)) {
+    if (isAsciiSpace(c)) {
       pendingSpace_ = !text_.empty();
       continue;
     }

@@ -18,7 +18,7 @@ class HtmlAttributes {
   std::optional<std::string_view> find(std::string_view name) const;
 
  private:
-  std::string_view text_;  // from the tag's name to its '>', or to the end of the page
+  std::string_view text_;  // from just after the tag's name to its '>', or to the end of the page
 };
 
 // What a tokenizer finds in a page, in page order.

@@ -1,4 +1,4 @@
-#include "platform/ui/HtmlOpenElements.h"
+#include "platform/html/HtmlOpenElements.h"
 
 namespace platform {
 

@@ -1,23 +1,13 @@
-#include "platform/ui/HtmlTokenizer.h"
+#include "platform/html/HtmlTokenizer.h"
 
+#include "platform/foundation/Ascii.h"
 #include "platform/foundation/Utf8.h"
-#include "platform/ui/HtmlCharacterReference.h"
+#include "platform/html/HtmlCharacterReference.h"
 
 namespace platform {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char toAsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool endsAttributeName(char c) { return isSpace(c) || c == '/' || c == '>' || c == '='; }
-
-bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerCase) {
-  if (text.size() != lowerCase.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (toAsciiLower(text[i]) != lowerCase[i]) return false;
-  }
-  return true;
-}
+bool endsAttributeName(char c) { return isAsciiSpace(c) || c == '/' || c == '>' || c == '='; }
 
 struct Attribute {
   std::string_view name;
@@ -31,7 +21,7 @@ struct Attribute {
 // quote, or runs to whitespace or '>'.
 std::optional<Attribute> readAttribute(std::string_view text, std::size_t& at) {
   const auto skipSpace = [&] {
-    while (at < text.size() && isSpace(text[at])) ++at;
+    while (at < text.size() && isAsciiSpace(text[at])) ++at;
   };
   for (skipSpace(); at < text.size() && text[at] == '/'; skipSpace()) ++at;
   if (at >= text.size() || text[at] == '>') return std::nullopt;
@@ -49,7 +39,7 @@ std::optional<Attribute> readAttribute(std::string_view text, std::size_t& at) {
     at = close == std::string_view::npos ? text.size() : close + 1;
   } else {
     const std::size_t valueStart = at;
-    while (at < text.size() && !isSpace(text[at]) && text[at] != '>') ++at;
+    while (at < text.size() && !isAsciiSpace(text[at]) && text[at] != '>') ++at;
     attribute.value = text.substr(valueStart, at - valueStart);
   }
   return attribute;
@@ -194,7 +184,7 @@ class Tokenizer {
 
   void readName() {
     name_.clear();
-    for (; at_ < page_.size() && !isSpace(page_[at_]) && page_[at_] != '/' && page_[at_] != '>'; ++at_) {
+    for (; at_ < page_.size() && !isAsciiSpace(page_[at_]) && page_[at_] != '/' && page_[at_] != '>'; ++at_) {
       if (page_[at_] == '\0') {
         appendUtf8(name_, replacementCharacter);
       } else {
@@ -250,7 +240,7 @@ class Tokenizer {
   bool endsRawContent(std::size_t close) const {
     const std::size_t after = close + 2 + rawElement_.size();
     return after < page_.size() && equalsIgnoringAsciiCase(page_.substr(close + 2, rawElement_.size()), rawElement_) &&
-           (isSpace(page_[after]) || page_[after] == '/' || page_[after] == '>');
+           (isAsciiSpace(page_[after]) || page_[after] == '/' || page_[after] == '>');
   }
 
   std::string_view page_;

@@ -1,8 +1,10 @@
-#include "platform/ui/HtmlCharacterReference.h"
+#include "platform/html/HtmlCharacterReference.h"
 
 #include <algorithm>
 #include <iterator>
 
+#include "platform/foundation/Ascii.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/Utf8.h"
 
 namespace platform {
@@ -63,16 +65,6 @@ static_assert(std::ranges::is_sorted(namedCharacters, {}, &NamedCharacter::name)
 
 constexpr std::size_t longestName = 8;  // "thetasym"
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAsciiAlphanumeric(char c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-int hexDigitValue(char c) {
-  if (isAsciiDigit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // A number past every character is held just past them, however many digits follow: the
 // digits are all read, and the value neither overflows nor names a character.
 constexpr char32_t pastEveryCharacter = 0x110000;
@@ -86,7 +78,7 @@ std::size_t readNumber(std::string_view text, std::size_t at, std::string& out) 
   const std::size_t firstDigit = next;
   char32_t value = 0;
   for (; next < text.size(); ++next) {
-    const int digit = hex ? hexDigitValue(text[next]) : (isAsciiDigit(text[next]) ? text[next] - '0' : -1);
+    const int digit = hex ? hexValue(text[next]) : (isAsciiDigit(text[next]) ? text[next] - '0' : -1);
     if (digit < 0) break;
     value = std::min<char32_t>(pastEveryCharacter, value * base + static_cast<char32_t>(digit));
   }
