@@ -79,6 +79,10 @@ class PageReader final : public HtmlTokenHandler {
       endLink();
       startLink(attributes);
     }
+    if (name == "base" && !page_.baseHref) {
+      // Links resolve against the first base address a page gives, wherever it stands.
+      if (const auto href = attributes.find("href")) page_.baseHref = trimWhitespace(HtmlCharacterReference::decode(*href));
+    }
     if (HtmlTokenizer::contentOf(name) != HtmlTokenizer::Content::markup) {
       rawElement_ = true;
       rawTextShown_ = showsItsRawText(name);

@@ -15,9 +15,10 @@ struct HtmlLink {
 };
 
 struct HtmlPage {
-  std::optional<std::string> title;  // the first <title>, whitespace collapsed, cut short
-  std::vector<HtmlLink> links;       // every <a> with an href, in page order
-  std::string text;                  // the page's visible text, whitespace collapsed, cut short
+  std::optional<std::string> title;     // the first <title>, whitespace collapsed, cut short
+  std::vector<HtmlLink> links;          // every <a> with an href, in page order
+  std::string text;                     // the page's visible text, whitespace collapsed, cut short
+  std::optional<std::string> baseHref;  // the href of the first <base> that has one, as for a link
 
   // The most links, and bytes of each text as shown, kept of one page: a hostile page
   // cannot make the view hoard memory.

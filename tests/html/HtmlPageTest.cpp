@@ -124,6 +124,19 @@ TEST(HtmlPageTest, DeclarationsAndStrayMarksAreNotText) {
   });
 }
 
+TEST(HtmlPageTest, TheFirstBaseWithAnAddressSetsTheBase) {
+  const struct {
+    std::string html;
+    std::optional<std::string> baseHref;
+  } cases[] = {
+      {"<a href=z>z</a>", std::nullopt},
+      {"<base target=_top><base href=' /other/&amp;x \n'><base href=/third/>", "/other/&x"},
+      {"<body><p><base href=/late/></p><a href=z>z</a>", "/late/"},
+      {"<base href>", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlPage::parse(c.html).baseHref, c.baseHref) << c.html;
+}
+
 TEST(HtmlOpenElementsTest, AnEndTagClosesItsInnermostElementAndThoseInside) {
   HtmlOpenElements elements;
   for (const char* name : {"div", "p", "div", "span"}) elements.open(name);
