@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Ascii.h"
 #include "platform/foundation/FileReader.h"
+#include "platform/foundation/HttpAddress.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonText.h"
 
@@ -37,80 +38,30 @@ constexpr Key deviceIdentifiersKey{"deviceIdentifiers", "OMBRIX_DEVICE_IDENTIFIE
 
 bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-// A port as an address writes it: 1 to 65535, in at most five digits.
-bool isPort(std::string_view text) {
-  if (text.empty() || text.size() > 5) return false;
-  unsigned value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-  }
-  return value >= 1 && value <= 65535;
-}
+constexpr std::string_view fileScheme = "file://";
 
-// A host name or an IPv4 address (letters, digits, dots, hyphens, underscores; bytes of
-// an international name as they are), or an IPv6 address in brackets; then perhaps a port.
-bool isHostAndPort(std::string_view authority) {
-  std::string_view port;
-  bool hasPort = false;
-  if (!authority.empty() && authority.front() == '[') {
-    const auto close = authority.find(']');
-    if (close == std::string_view::npos || close == 1) return false;
-    for (const char c : authority.substr(1, close - 1)) {
-      const bool ipv6 = isAsciiAlphanumeric(c) || c == ':' || c == '.';
-      if (!ipv6) return false;
-    }
-    const auto rest = authority.substr(close + 1);
-    if (!rest.empty() && rest.front() != ':') return false;
-    hasPort = !rest.empty();
-    if (hasPort) port = rest.substr(1);
-  } else {
-    const auto colon = authority.find(':');
-    const auto host = authority.substr(0, colon);
-    bool hasLetterOrDigit = false;
-    for (const char c : host) {
-      const auto byte = static_cast<unsigned char>(c);
-      hasLetterOrDigit = hasLetterOrDigit || isAsciiAlphanumeric(c);
-      if (!isAsciiAlphanumeric(c) && byte < 0x80 && c != '.' && c != '-' && c != '_') return false;
-    }
-    if (!hasLetterOrDigit) return false;
-    hasPort = colon != std::string_view::npos;
-    if (hasPort) port = authority.substr(colon + 1);
-  }
-  return !hasPort || isPort(port);
-}
-
-// A whole http:// or https:// address: a host (perhaps with a port, after a user name)
-// and nothing a request line cannot carry. "http://" alone would send the app's requests
-// to a path of no host at all.
-bool isHttpAddress(const std::string& url) {
-  std::string_view rest = url;
-  bool hasScheme = false;
-  for (const std::string_view scheme : {"http://", "https://"}) {
-    if (rest.rfind(scheme, 0) != 0) continue;
-    rest.remove_prefix(scheme.size());
-    hasScheme = true;
-    break;
-  }
-  if (!hasScheme) return false;
-  for (const char c : url) {
-    if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') return false;
-  }
-  auto authority = rest.substr(0, rest.find_first_of("/?#"));
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
-  return isHostAndPort(authority);
+// A file:// address names a file: the path after the scheme is read as it is, so only a
+// NUL byte, which would end it early, is not a path.
+bool isFileAddress(const std::string& url) {
+  return url.size() > fileScheme.size() && equalsIgnoringAsciiCase(url.substr(0, fileScheme.size()), fileScheme) &&
+         url.find('\0') == std::string::npos;
 }
 
 // The server's address, to which the app appends each call's path: a query or a fragment
 // would take the path in.
-bool isHttpBaseAddress(const std::string& url) {
-  return isHttpAddress(url) && url.find_first_of("?#") == std::string::npos;
+bool isServerBaseAddress(const std::string& url) {
+  const auto address = HttpAddress::parse(url);
+  return address && !address->hasQueryOrFragment();
 }
 
-// A file:// address names a file: the path after the scheme is read as it is.
-bool isFileAddress(const std::string& url) {
-  constexpr std::string_view scheme = "file://";
-  return url.rfind(scheme, 0) == 0 && url.size() > scheme.size();
+bool isHttpAddress(const std::string& url) { return HttpAddress::parse(url).has_value(); }
+
+// An address setting as the app is given it: as written, but for its scheme in lowercase,
+// the one way the app's readers of an address compare it.
+std::string addressForTheApp(const std::string& url) {
+  if (const auto address = HttpAddress::parse(url)) return address->text();
+  if (isFileAddress(url)) return std::string(fileScheme) + url.substr(fileScheme.size());
+  return url;
 }
 
 bool allOf(const std::string& text, bool (*test)(char)) {
@@ -216,20 +167,26 @@ Settings Settings::load(const std::optional<std::filesystem::path>& file) {
   s.resourcesDir = textValue(values, resourcesDirKey, s.resourcesDir);
   s.deviceIdentifiers = flagValue(values, deviceIdentifiersKey, s.deviceIdentifiers);
   s.validate();
+  s.serverBaseUrl = addressForTheApp(s.serverBaseUrl);
+  s.priceListUrl = addressForTheApp(s.priceListUrl);
+  s.offerWallServiceUrl = addressForTheApp(s.offerWallServiceUrl);
   return s;
 }
 
 void Settings::validate() const {
-  if (!isHttpBaseAddress(serverBaseUrl)) {
+  if (!isServerBaseAddress(serverBaseUrl)) {
     throw SettingsError(serverBaseUrlKey.name,
-                        "must be an http:// or https:// address with a host and no query, such as http://127.0.0.1:18080");
+                        "must be an http:// or https:// address with a host, a port of 1 to 65535 or none, and no "
+                        "query or fragment, such as http://127.0.0.1:18080");
   }
   if (!isHttpAddress(priceListUrl)) {
-    throw SettingsError(priceListUrlKey.name, "must be an http:// or https:// address with a host");
+    throw SettingsError(priceListUrlKey.name,
+                        "must be an http:// or https:// address with a host and a port of 1 to 65535 or none");
   }
   if (!offerWallServiceUrl.empty() && !isHttpAddress(offerWallServiceUrl) && !isFileAddress(offerWallServiceUrl)) {
     throw SettingsError(offerWallServiceUrlKey.name,
-                        "must be an http:// or https:// address with a host, or a file:// address with a path");
+                        "must be an http:// or https:// address with a host and a port of 1 to 65535 or none, or a "
+                        "file:// address with a path");
   }
   if (appKey.size() != 32 || !allOf(appKey, isLowerHex)) {
     throw SettingsError(appKeyKey.name, "must be 32 lowercase hexadecimal digits");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -73,63 +72,156 @@ TEST_F(SettingsTest, MalformedFileOrValueNamesTheKey) {
   EXPECT_THROW(Settings::load(std::nullopt), SettingsError);
 }
 
-// Each server address is a whole http:// or https:// address with a host: "http://" alone
-// would have the app post its first call to "http:/init".
-TEST_F(SettingsTest, ServerAddressesNeedAHost) {
+// Each server address as each key takes it: the app server's address has each call's path
+// appended, so it carries no query or fragment, even an empty one; the offer-wall address may
+// also name a file. "http://" alone would have the app post its first call to "http:/init".
+TEST_F(SettingsTest, ServerAddressesAreTakenPerKey) {
+  enum Takers : unsigned {
+    none = 0,
+    server = 1,
+    priceList = 2,
+    offerWalls = 4,
+    pages = priceList | offerWalls,
+    all = server | pages,
+  };
   struct Address {
-    const char* key;
-    const char* environment;
-    std::vector<std::string> good;
-    std::vector<std::string> bad;
+    std::string text;
+    unsigned takers;
+    std::string used = {};  // what the app is given when not the text as written
   };
-  const std::vector<std::string> withoutAHost = {
-      "http://", "https://", "http:///init", "http://:18080", "http://?a=1", "http://#top", "http://user@",
-      "http://...", "http://[]:80", "http://[::1", "http://[::1]x", "http:/127.0.0.1", "HTTP//host", "ftp://host",
-      "",
-  };
-  const std::vector<std::string> badAfterTheHost = {
-      "http://host:", "http://host:0", "http://host:65536", "http://host:123456", "http://host:80x",
-      "http://host name", "http://host/a b", "http://host\n", "http://host/\t", "http://ho$t/",
-  };
-  std::vector<std::string> bad = withoutAHost;
-  bad.insert(bad.end(), badAfterTheHost.begin(), badAfterTheHost.end());
-  const std::vector<std::string> good = {
-      "http://127.0.0.1:18080", "https://a.example", "http://a.example/base", "http://[::1]:8080",
-      "http://user:secret@a.example:1", "http://xn--fsq.example:65535/p", "http://a-b_c.example",
-  };
-  std::vector<std::string> badBase = bad;
-  badBase.insert(badBase.end(), {"http://a.example/?v=1", "http://a.example#top"});
-  std::vector<std::string> goodPage = good;
-  goodPage.insert(goodPage.end(), {"http://a.example/list.shtml?v=1", "https://a.example/p#top"});
-  std::vector<std::string> goodWalls = goodPage;
-  goodWalls.insert(goodWalls.end(), {"file:///opt/ombrix/offerwalls.json", "file://offerwalls.json"});
-  std::vector<std::string> badWalls = bad;
-  badWalls.erase(std::remove(badWalls.begin(), badWalls.end(), ""), badWalls.end());
-  badWalls.insert(badWalls.end(), {"file://", "offerwalls.json", "/opt/offerwalls.json"});
   const std::vector<Address> addresses = {
-      {"serverBaseUrl", "OMBRIX_SERVER_URL", good, badBase},
-      {"priceListUrl", "OMBRIX_PRICE_LIST_URL", goodPage, bad},
-      {"offerWallServiceUrl", "OMBRIX_OFFERWALL_URL", goodWalls, badWalls},
+      {"http://127.0.0.1:18080", all},
+      {"https://a.example", all},
+      {"http://a.example/base", all},
+      {"http://user:secret@a.example:1", all},
+      {"http://xn--fsq.example:65535/p", all},
+      {"http://a-b_c.example", all},
+      // A host of international letters only, as written and as IDNA writes it.
+      {"http://例子.测试/", all},
+      {"http://xn--fsqu00a.xn--0zwm56d/", all},
+      {"http://é.example:8080/p", all},
+      // IPv6, with a zone as RFC 6874 writes it.
+      {"http://[::1]:8080", all},
+      {"http://[fe80::1%25eth0]:80", all},
+      {"http://[::ffff:127.0.0.1]", all},
+      // A scheme is case-insensitive: the app is given it in lowercase, the rest as written.
+      {"HTTP://127.0.0.1:18080", all, "http://127.0.0.1:18080"},
+      {"Https://User@A.Example/Base", all, "https://User@A.Example/Base"},
+      {"hTTp://a.example/p?v=1", pages, "http://a.example/p?v=1"},
+      // An empty port is the scheme's own.
+      {"http://127.0.0.1:/", all},
+      {"http://host:", all},
+      {"http://[::1]:/p", all},
+      {"http://host:00080", all},
+      // Whatever follows the path of a page.
+      {"http://a.example/list.shtml?v=1", pages},
+      {"https://a.example/p#top", pages},
+      {"http://a.example?", pages},
+      {"http://a.example#", pages},
+      {"http://a.example/?", pages},
+      // A file, read from the path after the scheme.
+      {"file:///opt/ombrix/offerwalls.json", offerWalls},
+      {"file://offerwalls.json", offerWalls},
+      {"file:///opt/My Files/offerwalls.json", offerWalls},
+      {"FILE:///opt/offerwalls.json", offerWalls, "file:///opt/offerwalls.json"},
+      // No host.
+      {"http://", none},
+      {"https://", none},
+      {"http:///init", none},
+      {"https:///a.example/", none},
+      {"http:/host", none},
+      {"http:/127.0.0.1", none},
+      {"http:host", none},
+      {"http:\\\\host", none},
+      {"http://:18080", none},
+      {"http://:", none},
+      {"http://?a=1", none},
+      {"http://#top", none},
+      {"http://user@", none},
+      {"http://user@:80", none},
+      {"http://.", none},
+      {"http://...", none},
+      {"http://.:80/", none},
+      {"http://%2E%2E/", none},
+      {"http://[]:80", none},
+      {"http://[::1", none},
+      // No address: for the offer walls, the bundled file.
+      {"", offerWalls},
+      {"HTTP//host", none},
+      {"ftp://host", none},
+      {"file://", none},
+      {"offerwalls.json", none},
+      {"/opt/offerwalls.json", none},
+      {"http://[zz]:80", none},
+      {"http://[1::2::3]", none},
+      {"http://[1.2.3.4]", none},
+      {"http://[::1]x", none},
+      {"http://ho$t/", none},
+      {"http://ho<st/", none},
+      {"http://host\\path", none},
+      // A port out of 1 to 65535, or not a number.
+      {"http://host:0", none},
+      {"http://host:00000", none},
+      {"http://[::1]:0", none},
+      {"http://host:65536", none},
+      {"http://host:123456", none},
+      {"http://host:80x", none},
+      {"http://host:+80", none},
+      {"http://host:80:80", none},
+      // Spaces and control characters, anywhere.
+      {" http://host", none},
+      {"http://host ", none},
+      {"http://host name", none},
+      {"http://host/a b", none},
+      {"http://host/?a b", none},
+      {"http://host/#a b", none},
+      {"http://us er@host", none},
+      {"http://host\n", none},
+      {"http://host/\t", none},
+      {"http://host/\x01", none},
+      {"http://host/?\x7f", none},
+      {"http://host/#\x1b", none},
+      {std::string("http://host/\0/x", 15), none},
+      {std::string("file:///opt/a.json\0.txt", 23), none},
+  };
+  struct Key {
+    const char* name;
+    const char* environment;
+    Takers taker;
+  };
+  const Key keys[] = {
+      {"serverBaseUrl", "OMBRIX_SERVER_URL", server},
+      {"priceListUrl", "OMBRIX_PRICE_LIST_URL", priceList},
+      {"offerWallServiceUrl", "OMBRIX_OFFERWALL_URL", offerWalls},
+  };
+  auto valueOf = [](const Settings& s, const std::string& key) {
+    return key == "serverBaseUrl" ? s.serverBaseUrl : key == "priceListUrl" ? s.priceListUrl : s.offerWallServiceUrl;
   };
   for (const auto& address : addresses) {
-    for (const auto& value : address.good) {
-      SCOPED_TRACE(std::string(address.key) + " " + value);
-      EXPECT_NO_THROW(Settings::load(write(Json{{address.key, value}}.dump())));
-      setenv(address.environment, value.c_str(), 1);
-      EXPECT_NO_THROW(Settings::load(std::nullopt));
-      unsetenv(address.environment);
-    }
-    for (const auto& value : address.bad) {
-      SCOPED_TRACE(std::string(address.key) + " " + value);
+    for (const auto& key : keys) {
+      SCOPED_TRACE(std::string(key.name) + " " + Json(address.text).dump());
+      // An environment variable cannot carry a NUL byte; only a file can.
+      const bool environmentCarries = address.text.find('\0') == std::string::npos;
       for (const bool fromEnvironment : {false, true}) {
-        if (fromEnvironment) setenv(address.environment, value.c_str(), 1);
-        try {
-          Settings::load(fromEnvironment ? std::nullopt : std::optional(write(Json{{address.key, value}}.dump())));
-          ADD_FAILURE() << "accepted" << (fromEnvironment ? " from the environment" : "");
-        } catch (const SettingsError& error) {
-          EXPECT_EQ(error.key(), address.key);
+        if (fromEnvironment && !environmentCarries) continue;
+        if (fromEnvironment) setenv(key.environment, address.text.c_str(), 1);
+        const auto file = fromEnvironment ? std::nullopt : std::optional(write(Json{{key.name, address.text}}.dump()));
+        if ((address.takers & key.taker) != 0) {
+          try {
+            const Settings s = Settings::load(file);
+            EXPECT_EQ(valueOf(s, key.name), address.used.empty() ? address.text : address.used);
+          } catch (const SettingsError& error) {
+            ADD_FAILURE() << "refused" << (fromEnvironment ? " from the environment: " : ": ") << error.what();
+          }
+        } else {
+          try {
+            Settings::load(file);
+            ADD_FAILURE() << "accepted" << (fromEnvironment ? " from the environment" : "");
+          } catch (const SettingsError& error) {
+            EXPECT_EQ(error.key(), key.name);
+          }
         }
-        unsetenv(address.environment);
+        unsetenv(key.environment);
       }
     }
   }
