@@ -10,15 +10,18 @@ namespace platform {
 // sends the app's requests, reads a URL: a scheme in any case, a host of international
 // letters, an IPv6 address with a zone, an empty port for the scheme's own are all
 // addresses. libcurl also forgives what names no server, and those are refused: a host not
-// written right after "//" ("http:/host", "http:///init"), a host of dots alone, port 0, and
-// a NUL byte, after which libcurl would read nothing.
+// written right after "//" ("http:/host", "http:///init"), a host of dots alone, port 0, an
+// international host name IDNA has no ASCII form for, and a NUL byte, after which libcurl
+// would read nothing.
 class HttpAddress {
  public:
   // The address `text` writes, or nothing when it writes none.
   static std::optional<HttpAddress> parse(std::string_view text);
 
-  // The address as written, but for its scheme in lowercase: the app appends each call's
-  // path to it, and its readers of an address compare the scheme as written.
+  // The address as written, but for its scheme in lowercase and an international host name in
+  // its ASCII form ("xn--…"): the app appends each call's path to it, its readers of an
+  // address compare the scheme as written, and libcurl converts a host name only in a UTF-8
+  // locale, which the app does not run in.
   const std::string& text() const { return text_; }
   // Whether a query or a fragment follows the path, even an empty one (which libcurl drops):
   // a path appended to the address would land in it.

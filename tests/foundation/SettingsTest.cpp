@@ -9,6 +9,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Utf8.h"
 
 using namespace platform;
 
@@ -96,10 +97,18 @@ TEST_F(SettingsTest, ServerAddressesAreTakenPerKey) {
       {"http://user:secret@a.example:1", all},
       {"http://xn--fsq.example:65535/p", all},
       {"http://a-b_c.example", all},
-      // A host of international letters only, as written and as IDNA writes it.
-      {"http://例子.测试/", all},
+      // An international host name, given to the app in its ASCII form: libcurl converts one
+      // only in a UTF-8 locale.
+      {"http://例子.测试/", all, "http://xn--fsqu00a.xn--0zwm56d/"},
       {"http://xn--fsqu00a.xn--0zwm56d/", all},
-      {"http://é.example:8080/p", all},
+      {"http://é.example:8080/p", all, "http://xn--9ca.example:8080/p"},
+      {"http://Bücher.example", all, "http://xn--bcher-kva.example"},
+      // Longer in ASCII than any guess from its bytes: each "㌀" is "アパート".
+      {"http://㌀.㌀.㌀.㌀.㌀.㌀.㌀.㌀/", all,
+       "http://xn--cckzd0a3n.xn--cckzd0a3n.xn--cckzd0a3n.xn--cckzd0a3n.xn--cckzd0a3n.xn--cckzd0a3n.xn--cckzd0a3n."
+       "xn--cckzd0a3n/"},
+      {"http://%E4%BE%8B%E5%AD%90.测试/例", all, "http://xn--fsqu00a.xn--0zwm56d/例"},
+      {"HTTPS://user:例@例子.测试:443/p?q=例子#例", pages, "https://user:例@xn--fsqu00a.xn--0zwm56d:443/p?q=例子#例"},
       // IPv6, with a zone as RFC 6874 writes it.
       {"http://[::1]:8080", all},
       {"http://[fe80::1%25eth0]:80", all},
@@ -159,6 +168,12 @@ TEST_F(SettingsTest, ServerAddressesAreTakenPerKey) {
       {"http://ho$t/", none},
       {"http://ho<st/", none},
       {"http://host\\path", none},
+      // A host name with no ASCII form: not UTF-8, right-to-left letters before a left-to-right
+      // one, a joiner with nothing to join, an empty label.
+      {"http://ho\xffst/", none},
+      {"http://\u05d0a.example/", none},
+      {"http://a\u200db.example/", none},
+      {"http://例子..测试/", none},
       // A port out of 1 to 65535, or not a number.
       {"http://host:0", none},
       {"http://host:00000", none},
@@ -199,11 +214,13 @@ TEST_F(SettingsTest, ServerAddressesAreTakenPerKey) {
   };
   for (const auto& address : addresses) {
     for (const auto& key : keys) {
-      SCOPED_TRACE(std::string(key.name) + " " + Json(address.text).dump());
-      // An environment variable cannot carry a NUL byte; only a file can.
+      SCOPED_TRACE(std::string(key.name) + " " +
+                   Json(address.text).dump(-1, ' ', false, Json::error_handler_t::replace));
+      // An environment variable cannot carry a NUL byte, and a JSON file only UTF-8.
       const bool environmentCarries = address.text.find('\0') == std::string::npos;
+      const bool fileCarries = isValidUtf8(address.text);
       for (const bool fromEnvironment : {false, true}) {
-        if (fromEnvironment && !environmentCarries) continue;
+        if (fromEnvironment ? !environmentCarries : !fileCarries) continue;
         if (fromEnvironment) setenv(key.environment, address.text.c_str(), 1);
         const auto file = fromEnvironment ? std::nullopt : std::optional(write(Json{{key.name, address.text}}.dump()));
         if ((address.takers & key.taker) != 0) {
