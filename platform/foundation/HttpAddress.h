@@ -9,10 +9,10 @@ namespace platform {
 // An http:// or https:// address a request can be sent to. It is read as libcurl, which
 // sends the app's requests, reads a URL: a scheme in any case, a host of international
 // letters, an IPv6 address with a zone, an empty port for the scheme's own are all
-// addresses. libcurl also forgives what names no server, and those are refused: a host not
-// written right after "//" ("http:/host", "http:///init"), a host of dots alone, port 0, an
-// international host name IDNA has no ASCII form for, and a NUL byte, after which libcurl
-// would read nothing.
+// addresses. Refused besides what libcurl refuses: what it forgives although it names no
+// server (a host not written right after "//", as in "http:/host" or "http:///init", a host
+// of dots alone, port 0), an international host name IDNA has no ASCII form for, and a NUL
+// byte, after which libcurl would read nothing.
 class HttpAddress {
  public:
   // The address `text` writes, or nothing when it writes none.

@@ -56,8 +56,8 @@ bool isServerBaseAddress(const std::string& url) {
 
 bool isHttpAddress(const std::string& url) { return HttpAddress::parse(url).has_value(); }
 
-// An address setting as the app is given it: as written, but for its scheme in lowercase,
-// the one way the app's readers of an address compare it.
+// An address setting as the app is given it (see HttpAddress::text): a file address, too,
+// with its scheme in lowercase, the one way the app's readers of an address compare it.
 std::string addressForTheApp(const std::string& url) {
   if (const auto address = HttpAddress::parse(url)) return address->text();
   if (isFileAddress(url)) return std::string(fileScheme) + url.substr(fileScheme.size());

@@ -43,8 +43,10 @@ struct Settings {
   bool deviceIdentifiers = true;
 
   static Settings defaults();
-  // Reads `file` (when given) over the defaults, then the environment over both.
-  // Throws SettingsError naming the key for a malformed file or value.
+  // Reads `file` (when given) over the defaults, then the environment over both. Each
+  // address comes as written but for its scheme in lowercase and an international host
+  // name in ASCII (see HttpAddress). Throws SettingsError naming the key for a malformed
+  // file or value.
   static Settings load(const std::optional<std::filesystem::path>& file);
   // Checks every value; throws SettingsError naming the first bad key.
   void validate() const;
