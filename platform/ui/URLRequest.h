@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -28,8 +29,14 @@ struct URLRequest {
   bool operator==(const URLRequest&) const = default;
 };
 
-// An address resolved against the page it appears on ("../a", "/b", "?c", "//host/d");
-// empty when it cannot be made a full http or https address.
+// An address resolved against the page it appears on ("../a", "/b", "?c", "#d", "//host/e"),
+// as RFC 3986 and browsers resolve an http or https page's references: blanks around the
+// reference and tabs and line breaks in it are dropped, a backslash is a slash, "http:x" on
+// an http page is relative, and what a browser percent-encodes is encoded. Empty when it
+// cannot be made a full http or https address.
 std::string resolveURL(const std::string& base, const std::string& reference);
+
+// The address without its fragment ("#…"): the addresses of one document's parts share it.
+std::string urlWithoutFragment(std::string_view url);
 
 }  // namespace platform
