@@ -198,7 +198,7 @@ DriverResult Driver::touch(const ScreenItem& target) {
       return DriverResult::refused("the link " + ViewDescription::quoted(link.text) + " leads nowhere a web view can go");
     }
     turnRunLoop();
-    return DriverResult::done("followed the link " + ViewDescription::quoted(link.text) + " to " + printableText(link.href));
+    return DriverResult::done("followed the link " + ViewDescription::quoted(link.text) + " to " + ViewDescription::address(link.href));
   }
   if (!target.bar && !target.detachedRoot) return tapAt(point);
   if (target.bar) {

@@ -23,7 +23,7 @@ void addPageLines(const WebView& web, int depth, std::vector<ScreenText::Line>& 
   const auto& links = web.page().links;
   for (std::size_t i = 0; i < links.size() && i < shownLinks; ++i) {
     out.push_back(ScreenText::Line{depth, "link " + std::to_string(i) + " " + ViewDescription::quoted(links[i].text) +
-                                              " -> " + printableText(links[i].href),
+                                              " -> " + ViewDescription::address(links[i].href),
                                    std::nullopt});
   }
   if (links.size() > shownLinks) {
@@ -76,7 +76,7 @@ std::vector<ScreenText::Line> ScreenText::lines(const Application& application) 
   const auto& opened = application.openedURLs();
   const std::size_t first = opened.size() > 5 ? opened.size() - 5 : 0;
   for (std::size_t i = first; i < opened.size(); ++i) {
-    out.push_back(Line{0, "Opened outside the app: " + printableText(opened[i]), std::nullopt});
+    out.push_back(Line{0, "Opened outside the app: " + ViewDescription::address(opened[i]), std::nullopt});
   }
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/foundation/Utf8.h"
 #include "platform/ui/DisplayWidth.h"
 #include "platform/ui/View.h"
 
@@ -53,6 +54,20 @@ std::string ViewDescription::quoted(const std::optional<std::string>& text) {
   quotedText += truncateToDisplayWidth(printableText(*text), longestText);
   quotedText += '"';
   return quotedText;
+}
+
+std::string ViewDescription::address(std::string_view url) {
+  // Escaped a character at a time, and only until it is too wide to show whole: an address of
+  // megabytes costs a screen no more than a long one.
+  std::string shown;
+  int width = 0;
+  for (const char32_t c : Utf8View(url)) {
+    const std::string printable = printableText(encodeUtf8(c));
+    shown += printable;
+    width += displayWidth(printable);
+    if (width > longestText) break;
+  }
+  return truncateToDisplayWidth(shown, longestText);
 }
 
 std::string ViewDescription::number(Float value) { return std::to_string(std::lround(value)); }

@@ -17,7 +17,7 @@ class View;
 // `View::describe`; the name and tag every view has come last.
 class ViewDescription {
  public:
-  // Quoted texts longer than this many terminal columns are cut.
+  // Quoted texts and addresses longer than this many terminal columns are cut.
   static constexpr int longestText = 120;
 
   // The description of `view`: its class name, what the class adds, its name and tag.
@@ -46,6 +46,9 @@ class ViewDescription {
 
   // A text as the screen shows it: quoted, escaped, cut when very long.
   static std::string quoted(const std::optional<std::string>& text);
+  // An address as the screen shows it: escaped, and cut as a text is, so that a page's
+  // address or a link to one of any length takes one line.
+  static std::string address(std::string_view url);
   // Points as whole numbers: "12", and "12,-60" for a point.
   static std::string number(Float value);
   static std::string point(Point point);

@@ -168,7 +168,7 @@ void WebView::goForward() {
 
 void WebView::describe(ViewDescription& description) const {
   if (page_.title) description.addText(page_.title);
-  description.addWord("url=" + (pageURL_ ? printableText(*pageURL_) : std::string("(none)")));
+  description.addWord("url=" + (pageURL_ ? ViewDescription::address(*pageURL_) : std::string("(none)")));
   if (isLoading()) description.addWord("loading");
   if (canGoBack()) description.addWord("can-go-back");
   if (canGoForward()) description.addWord("can-go-forward");

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/ValueDescription.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayWidth.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/ViewDescription.h"
 #include "platform/ui/Window.h"
 #include "tests/ui/UiTest.h"
 
@@ -70,6 +74,17 @@ TEST_F(ApplicationTest, OpeningAnAddressOutsideIsRecorded) {
   EXPECT_FALSE(app.openURL("no scheme"));
   EXPECT_FALSE(app.openURL(""));
   EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"https://example.com/update"}));
+}
+
+TEST_F(ApplicationTest, TheScreenShowsAnOpenedAddressCutShort) {
+  const std::string address = "https://example.com/update?" + std::string(100000, 'q');
+  ASSERT_TRUE(Application::sharedApplication().openURL(address));
+  const std::string screen = Driver().dumpScreen();
+  EXPECT_NE(screen.find("Opened outside the app: " + truncateToDisplayWidth(address, ViewDescription::longestText) + "\n"),
+            std::string::npos)
+      << screen;
+  EXPECT_LT(screen.size(), 1000u);
+  EXPECT_EQ(Application::sharedApplication().openedURLs().back(), address) << "what was opened is the whole address";
 }
 
 TEST_F(ApplicationTest, TheScreenFollowsTheHeightSetting) {

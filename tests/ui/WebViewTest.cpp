@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/DisplayWidth.h"
 #include "platform/ui/Driver.h"
 #include "platform/html/HtmlPage.h"
 #include "platform/ui/WebHistory.h"
+#include "platform/ui/ViewDescription.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/FakeServer.h"
 #include "tests/ui/UiTest.h"
@@ -262,6 +264,35 @@ TEST_F(WebViewTest, TheDriverFollowsALinkByItsTextAndTheScreenListsTheLinks) {
   const std::string screen = driver.dumpScreen();
   EXPECT_NE(screen.find("WebView \"Page B\" url=" + server.url("/b") + " can-go-back"), std::string::npos) << screen;
   EXPECT_EQ(driver.find(ViewQuery::text("back to A")), nullptr) << "a link is no view";
+}
+
+TEST_F(WebViewTest, TheScreenAndTheDriverShowLongAddressesCutShort) {
+  auto window = makeKeyWindow();
+  window->addSubview(view);
+  const std::string longPath = "/long/" + std::string(5000, 'x');
+  html(longPath, "<title>Long</title><a href='/a'>short</a>");
+  view->loadHTMLString("<title>Start</title><a href='" + longPath + "?q=1#f'>long</a>", server.url("/start"));
+  settle();
+  Driver driver;
+  const std::string start = driver.dumpScreen();
+  const std::size_t link = start.find("link 0 \"long\" -> /long/xxx");
+  ASSERT_NE(link, std::string::npos) << start;
+  const std::string linkLine = start.substr(link, start.find('\n', link) - link);
+  EXPECT_EQ(linkLine.substr(linkLine.size() - 3), "\u2026");
+  EXPECT_EQ(displayWidth(linkLine), static_cast<int>(std::string("link 0 \"long\" -> ").size()) + ViewDescription::longestText);
+
+  const DriverResult tapped = driver.tap(ViewQuery::text("long"));
+  ASSERT_TRUE(tapped) << tapped.message;
+  EXPECT_EQ(tapped.message, "followed the link \"long\" to " + truncateToDisplayWidth(longPath, ViewDescription::longestText));
+  settle();
+  EXPECT_EQ(title(), "Long");
+  EXPECT_EQ(view->pageURL(), server.url(longPath) + "?q=1#f") << "the link leads to the whole address";
+  EXPECT_EQ(server.requestsTo(longPath).size(), 1u);
+
+  const std::string screen = driver.dumpScreen();
+  const std::string shownURL = "url=" + truncateToDisplayWidth(server.url(longPath), ViewDescription::longestText) + " ";
+  EXPECT_NE(screen.find("WebView \"Long\" " + shownURL), std::string::npos) << screen;
+  EXPECT_LT(screen.size(), 2000u) << screen;
 }
 
 TEST(ResolveUrlTest, ResolvesAgainstThePage) {
