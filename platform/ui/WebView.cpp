@@ -121,9 +121,17 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
   });
 }
 
+std::string WebView::linkBase() const {
+  // A base that is no web address is passed over, as browsers fall back to the page's own.
+  if (page_.baseHref) {
+    if (std::string base = resolveURL(*pageURL_, *page_.baseHref); !base.empty()) return base;
+  }
+  return *pageURL_;
+}
+
 bool WebView::followLink(std::size_t index) {
   if (index >= page_.links.size() || !pageURL_) return false;
-  const std::string target = resolveURL(*pageURL_, page_.links[index].href);
+  const std::string target = resolveURL(linkBase(), page_.links[index].href);
   if (target.empty()) return false;
   const double timeout = request_ ? request_->timeoutInterval : URLRequest::defaultTimeoutInterval;
   const auto policy = request_ ? request_->cachePolicy : URLRequestCachePolicy::UseProtocolCachePolicy;

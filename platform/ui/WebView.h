@@ -62,8 +62,9 @@ class WebView : public View {
   void loadRequest(const URLRequest& request);
   // Shows the given page as though it had loaded from `baseURL`.
   void loadHTMLString(const std::string& html, const std::string& baseURL);
-  // Follows the link at `index` of the page shown; false when there is no such link or
-  // its address is not a web address.
+  // Follows the link at `index` of the page shown, resolved against the page's <base> when
+  // it has a web address, else against the page's address; false when there is no such link
+  // or its address is not a web address.
   bool followLink(std::size_t index);
   void reload();
   void stopLoading();
@@ -92,6 +93,8 @@ class WebView : public View {
   };
 
   void start(URLRequest request, WebViewNavigationType type, std::optional<std::size_t> historyIndex);
+  // The address the page's links resolve against.
+  std::string linkBase() const;
   void finish(std::uint64_t id, const std::string& url, const std::string& body);
   void fail(std::uint64_t id, const Error& error);
   void cancelSilently();

@@ -266,6 +266,37 @@ TEST_F(WebViewTest, TheDriverFollowsALinkByItsTextAndTheScreenListsTheLinks) {
   EXPECT_EQ(driver.find(ViewQuery::text("back to A")), nullptr) << "a link is no view";
 }
 
+// A page's links resolve against its <base>, itself resolved against the page's address; a
+// base that is no web address is passed over.
+TEST_F(WebViewTest, LinksResolveAgainstThePagesBase) {
+  struct Case {
+    std::string base;
+    std::string href;
+    std::string expectedPath;
+  };
+  const std::vector<Case> cases = {
+      {"<base href=\"/other/\">", "z", "/other/z"},
+      {"<base href=' sub/ '>", "z", "/dir/sub/z"},
+      {"<base href='" + server.url("/absolute/") + "'>", "z", "/absolute/z"},
+      {"<base href='/other/'>", "#top", "/other/"},  // as in a browser: another page's fragment
+      {"<base href='mailto:x@y'>", "z", "/dir/z"},
+      {"<base href='http://'>", "z", "/dir/z"},
+      {"<base target=_self>", "z", "/dir/z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    html("/dir/page", "<head>" + c.base + "<title>Based</title></head><a href='" + c.href + "'>link</a>");
+    html(c.expectedPath, "<title>Target</title>");
+    server.clearRequests();
+    open("/dir/page");
+    ASSERT_TRUE(view->followLink(0));
+    settle();
+    EXPECT_EQ(title(), "Target");
+    EXPECT_EQ(server.requestsTo(c.expectedPath).size(), 1u);
+    EXPECT_EQ(view->pageURL(), server.url(c.expectedPath) + (c.href == "#top" ? "#top" : ""));
+  }
+}
+
 TEST_F(WebViewTest, TheScreenAndTheDriverShowLongAddressesCutShort) {
   auto window = makeKeyWindow();
   window->addSubview(view);
