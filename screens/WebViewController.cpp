@@ -3,6 +3,7 @@
 #include "core/SystemUtilities.h"
 #include "core/UserInfo.h"
 #include "platform/device/SystemVersion.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ValueDescription.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -105,26 +106,46 @@ void WebViewController::goBack(platform::Control&) {
   if (const auto navigation = navigationController()) navigation->popViewController(true);
 }
 
+// Going back or forward within one page loads nothing, so no finished load would set the
+// buttons: they are set at once (a load started instead leaves the history as it was).
 void WebViewController::webGoBack() {
   if (myWebView_) myWebView_->goBack();
+  updateHistoryButtons();
 }
 
 void WebViewController::webGoForward() {
   if (myWebView_) myWebView_->goForward();
+  updateHistoryButtons();
 }
 
 void WebViewController::reloadWebView() {
   if (myWebView_) myWebView_->reload();
 }
 
+void WebViewController::updateHistoryButtons() {
+  if (!myWebView_) return;
+  if (webviewForwardButton_) webviewForwardButton_->setEnabled(myWebView_->canGoForward());
+  if (webviewBackButton_) webviewBackButton_->setEnabled(myWebView_->canGoBack());
+}
+
+bool WebViewController::shouldStartLoadWithRequest(platform::WebView&, const platform::URLRequest&,
+                                                   platform::WebViewNavigationType) {
+  // A link within the page moves the history with no load to finish: the buttons are set
+  // once the web view has acted on the answer.
+  const std::weak_ptr<WebViewController> weakSelf = std::static_pointer_cast<WebViewController>(shared_from_this());
+  platform::RunLoop::main().post([weakSelf] {
+    if (const auto page = weakSelf.lock()) page->updateHistoryButtons();
+  });
+  return true;
+}
+
 void WebViewController::webViewDidStartLoad(platform::WebView&) {
   if (activityIndicatorView_) activityIndicatorView_->startAnimating();
 }
 
-void WebViewController::webViewDidFinishLoad(platform::WebView& webView) {
+void WebViewController::webViewDidFinishLoad(platform::WebView&) {
   if (activityIndicatorView_) activityIndicatorView_->stopAnimating();
-  if (webviewForwardButton_) webviewForwardButton_->setEnabled(webView.canGoForward());
-  if (webviewBackButton_) webviewBackButton_->setEnabled(webView.canGoBack());
+  updateHistoryButtons();
 }
 
 void WebViewController::didFailLoadWithError(platform::WebView&, const platform::Error&) {

@@ -48,7 +48,9 @@ class WebViewController : public platform::ViewController, public platform::WebV
   // Puts the back button into the navigation bar and shows the outer bar.
   void setNavigation();
 
-  // The web view's loading feedback.
+  // The web view's question before each move and its loading feedback.
+  bool shouldStartLoadWithRequest(platform::WebView& webView, const platform::URLRequest& request,
+                                  platform::WebViewNavigationType type) override;
   void webViewDidStartLoad(platform::WebView& webView) override;
   void webViewDidFinishLoad(platform::WebView& webView) override;
   void didFailLoadWithError(platform::WebView& webView, const platform::Error& error) override;
@@ -70,6 +72,8 @@ class WebViewController : public platform::ViewController, public platform::WebV
 
  private:
   void loadURLString();
+  // The bar's back and forward buttons as the page's history allows.
+  void updateHistoryButtons();
 
   std::shared_ptr<platform::WebView> myWebView_;
   std::shared_ptr<platform::ActivityIndicatorView> activityIndicatorView_;

@@ -135,8 +135,41 @@ bool WebView::followLink(std::size_t index) {
   if (target.empty()) return false;
   const double timeout = request_ ? request_->timeoutInterval : URLRequest::defaultTimeoutInterval;
   const auto policy = request_ ? request_->cachePolicy : URLRequestCachePolicy::UseProtocolCachePolicy;
-  start(URLRequest::requestWithURL(target, policy, timeout), WebViewNavigationType::LinkClicked, std::nullopt);
+  const URLRequest request = URLRequest::requestWithURL(target, policy, timeout);
+  // Only an address with a fragment stays on the page: the page's own address without one
+  // is fetched again, as browsers do.
+  if (target.find('#') != std::string::npos && urlWithoutFragment(target) == resolveURL(*pageURL_, "")) {
+    moveWithinPage(request);
+  } else {
+    start(request, WebViewNavigationType::LinkClicked, std::nullopt);
+  }
   return true;
+}
+
+void WebView::moveWithinPage(const URLRequest& request) {
+  auto self = shared_from_this();
+  if (auto listener = delegate(); listener && !listener->shouldStartLoadWithRequest(*this, request, WebViewNavigationType::LinkClicked)) {
+    return;
+  }
+  // Nothing would ever finish a load left under way: it ends here, and its delegate hears so.
+  stopLoading();
+  // A move to where the page already is replaces its entry, as browsers do, so that a link
+  // to the top taken again and again leaves one entry.
+  WebHistory::Item item{request.url, page_.title};
+  if (request.url == resolveURL(*pageURL_, *pageURL_)) {
+    history_.replaceCurrent(std::move(item));
+  } else {
+    history_.pushWithinPage(std::move(item));
+  }
+  showWithinPage(request.url);
+}
+
+void WebView::showWithinPage(const std::string& url) {
+  pageURL_ = url;
+  URLRequest shown = pageRequest_.value_or(URLRequest{});
+  shown.url = url;
+  request_ = shown;
+  pageRequest_ = std::move(shown);
 }
 
 void WebView::reload() {
@@ -159,19 +192,25 @@ void WebView::stopLoading() {
 }
 
 void WebView::goBack() {
-  const WebHistory::Item* item = history_.backItem();
-  if (item == nullptr) return;
-  URLRequest request = request_.value_or(URLRequest{});
-  request.url = item->url;
-  start(request, WebViewNavigationType::BackForward, *history_.currentIndex() - 1);
+  if (history_.canGoBack()) goToEntry(*history_.currentIndex() - 1);
 }
 
 void WebView::goForward() {
-  const WebHistory::Item* item = history_.forwardItem();
-  if (item == nullptr) return;
+  if (history_.canGoForward()) goToEntry(*history_.currentIndex() + 1);
+}
+
+void WebView::goToEntry(std::size_t index) {
+  if (history_.sameDocument(*history_.currentIndex(), index)) {
+    // The page shown is that entry's document: only its address changes.
+    auto self = shared_from_this();
+    stopLoading();
+    history_.moveTo(index);
+    showWithinPage(history_.currentItem()->url);
+    return;
+  }
   URLRequest request = request_.value_or(URLRequest{});
-  request.url = item->url;
-  start(request, WebViewNavigationType::BackForward, *history_.currentIndex() + 1);
+  request.url = history_.items()[index].url;
+  start(request, WebViewNavigationType::BackForward, index);
 }
 
 void WebView::describe(ViewDescription& description) const {

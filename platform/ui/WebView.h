@@ -20,6 +20,9 @@ class WebView;
 enum class WebViewNavigationType { LinkClicked = 0, FormSubmitted = 1, BackForward = 2, Reload = 3, FormResubmitted = 4, Other = 5 };
 
 // What a web view tells its delegate, always on the main run loop. Every operation is optional.
+// A move within the page shown (a link to one of its fragments) is asked about but loads
+// nothing, so it makes no start and no finish; going back or forward between entries of one
+// page asks nothing either. Such a move ends a load under way, which is reported cancelled.
 class WebViewDelegate {
  public:
   virtual ~WebViewDelegate() = default;
@@ -34,8 +37,10 @@ class WebViewDelegate {
 // A browser view. Nothing is rendered: it fetches pages over HTTP and keeps what a screen
 // dump and the driver need of the page shown (address, title, links, text) and the
 // back/forward history. A page enters the history once it has loaded; a failed load
-// leaves the page and the history as they were. Its one child is the scroll view the
-// page would scroll in.
+// leaves the page and the history as they were. A link to a fragment of the page shown moves
+// within it, as a browser's does: the page's address takes the fragment and the history an
+// entry, with no fetch, and going back and forward between such entries fetches nothing
+// either. Its one child is the scroll view the page would scroll in.
 class WebView : public View {
  public:
   static constexpr const char* errorDomain = "NSURLErrorDomain";
@@ -95,6 +100,9 @@ class WebView : public View {
   void start(URLRequest request, WebViewNavigationType type, std::optional<std::size_t> historyIndex);
   // The address the page's links resolve against.
   std::string linkBase() const;
+  void moveWithinPage(const URLRequest& request);
+  void goToEntry(std::size_t index);
+  void showWithinPage(const std::string& url);
   void finish(std::uint64_t id, const std::string& url, const std::string& body);
   void fail(std::uint64_t id, const Error& error);
   void cancelSilently();

@@ -270,6 +270,44 @@ TEST_F(WebViewControllerTest, ALinkOnARedirectedPageLeadsOnFromWhereThePageCameF
   EXPECT_NE(screen.find("url=" + server.url("/sub/y")), std::string::npos) << screen;
 }
 
+TEST_F(WebViewControllerTest, AFragmentLinkMovesWithinThePageAndTheBarsButtonsFollowTheHistory) {
+  launch();
+  // Any second fetch of the page would be held, and the page seen loading.
+  const auto refetch = std::make_shared<testsupport::ReplyGate>();
+  const auto act = testsupport::FakeReply::text("<title>Act</title><a href=\"#rules\">rules</a>", "text/html");
+  server.replySequence("/act", {act, act.heldAt(refetch)});
+  auto page = open(server.url("/act"));
+  const auto& web = page->myWebView();
+  ASSERT_TRUE(waitFor([&] { return !web->isLoading() && web->page().title == "Act"; }));
+  pump();
+  const std::string address = server.url("/act") + "?id=10086&uid=" + idfa();
+  EXPECT_FALSE(page->webviewBackButton()->isEnabled());
+
+  ASSERT_TRUE(driver.tap(platform::ViewQuery::text("rules")));
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_FALSE(page->activityIndicatorView()->isAnimating());
+  EXPECT_EQ(web->pageURL(), address + "#rules");
+  EXPECT_TRUE(page->webviewBackButton()->isEnabled()) << "the move is a step back in the history";
+  EXPECT_FALSE(page->webviewForwardButton()->isEnabled());
+  const std::string screen = driver.dumpScreen();
+  EXPECT_NE(screen.find("url=" + address + "#rules can-go-back"), std::string::npos) << screen;
+
+  ASSERT_TRUE(driver.tap(page->webviewBackButton()));
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(web->pageURL(), address);
+  EXPECT_FALSE(page->webviewBackButton()->isEnabled());
+  EXPECT_TRUE(page->webviewForwardButton()->isEnabled());
+
+  ASSERT_TRUE(driver.tap(page->webviewForwardButton()));
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(web->pageURL(), address + "#rules");
+  EXPECT_TRUE(page->webviewBackButton()->isEnabled());
+  EXPECT_FALSE(page->webviewForwardButton()->isEnabled());
+  EXPECT_FALSE(page->activityIndicatorView()->isAnimating());
+  EXPECT_EQ(server.requestsTo("/act").size(), 1u);
+  refetch->open();
+}
+
 TEST_F(WebViewControllerTest, AFailedLoadStopsTheIndicatorAndShowsNothing) {
   launch();
   testsupport::RefusingPort refusing;

@@ -266,6 +266,145 @@ TEST_F(WebViewTest, TheDriverFollowsALinkByItsTextAndTheScreenListsTheLinks) {
   EXPECT_EQ(driver.find(ViewQuery::text("back to A")), nullptr) << "a link is no view";
 }
 
+// Also records what it is asked, and why.
+class AskedWebDelegate : public RecordingWebDelegate {
+ public:
+  std::vector<std::pair<std::string, WebViewNavigationType>> asked;
+
+  bool shouldStartLoadWithRequest(WebView& view, const URLRequest& request, WebViewNavigationType type) override {
+    asked.emplace_back(request.url, type);
+    return RecordingWebDelegate::shouldStartLoadWithRequest(view, request, type);
+  }
+};
+
+class WebViewFragmentTest : public WebViewTest {
+ protected:
+  void SetUp() override {
+    WebViewTest::SetUp();
+    asking = std::make_shared<AskedWebDelegate>();
+    view->setDelegate(asking);
+    html("/dir/page.html", "<title>Page</title><a href='#top'>top</a><a href='#part'>part</a><a href=''>again</a>"
+                           "<a href='/b'>to B</a>");
+    pageURL = server.url("/dir/page.html?x=1");
+  }
+  std::vector<std::string> historyURLs() const {
+    std::vector<std::string> urls;
+    for (const auto& item : view->history().items()) urls.push_back(item.url);
+    return urls;
+  }
+
+  std::shared_ptr<AskedWebDelegate> asking;
+  std::string pageURL;
+};
+
+TEST_F(WebViewFragmentTest, ALinkToAFragmentOfThePageMovesWithinItWithoutALoad) {
+  open("/dir/page.html?x=1");
+  asking->events.clear();
+  asking->asked.clear();
+
+  ASSERT_TRUE(view->followLink(0));
+  EXPECT_FALSE(view->isLoading()) << "nothing is fetched";
+  ASSERT_EQ(asking->asked.size(), 1u);
+  EXPECT_EQ(asking->asked[0], std::make_pair(pageURL + "#top", WebViewNavigationType::LinkClicked));
+  EXPECT_EQ(view->pageURL(), pageURL + "#top");
+  EXPECT_EQ(view->request()->url, pageURL + "#top");
+  EXPECT_EQ(view->request()->timeoutInterval, 10);
+  EXPECT_EQ(title(), "Page");
+  EXPECT_EQ(view->page().links.size(), 4u);
+  EXPECT_EQ(historyURLs(), (std::vector<std::string>{pageURL, pageURL + "#top"}));
+  EXPECT_EQ(view->history().currentItem()->title, "Page");
+  EXPECT_TRUE(view->canGoBack());
+
+  // The same place again replaces its entry; another place adds one.
+  ASSERT_TRUE(view->followLink(0));
+  ASSERT_TRUE(view->followLink(1));
+  EXPECT_EQ(historyURLs(), (std::vector<std::string>{pageURL, pageURL + "#top", pageURL + "#part"}));
+
+  // Back and forward between the page's entries only move within it, unasked.
+  view->goBack();
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(view->pageURL(), pageURL + "#top");
+  view->goBack();
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(view->pageURL(), pageURL);
+  EXPECT_EQ(view->request()->url, pageURL);
+  EXPECT_FALSE(view->canGoBack());
+  EXPECT_TRUE(view->canGoForward());
+  view->goForward();
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(view->pageURL(), pageURL + "#top");
+  EXPECT_EQ(view->history().currentIndex(), 1u);
+  RunLoop::main().pump();
+  EXPECT_TRUE(asking->events.empty()) << "no load starts, finishes or fails";
+  EXPECT_EQ(asking->asked.size(), 3u);
+
+  // The page's own address without a fragment is fetched again, as browsers do; by the time
+  // it has come, a fetch of any move before it would have come too.
+  ASSERT_TRUE(view->followLink(2));
+  EXPECT_TRUE(view->isLoading());
+  settle();
+  EXPECT_EQ(asking->events, (std::vector<std::string>{"start", "finish Page"}));
+  EXPECT_EQ(view->pageURL(), pageURL);
+  EXPECT_EQ(server.requestsTo("/dir/page.html").size(), 2u);
+  EXPECT_TRUE(server.requestsTo("/dir/").empty());
+  EXPECT_EQ(historyURLs(), (std::vector<std::string>{pageURL, pageURL + "#top", pageURL}));
+}
+
+TEST_F(WebViewFragmentTest, EntriesOfOnePageReachedFromAnotherAreFetchedOnceThenMovedBetween) {
+  open("/dir/page.html?x=1");
+  ASSERT_TRUE(view->followLink(0));  // #top
+  ASSERT_TRUE(view->followLink(3));  // /b
+  settle();
+  EXPECT_EQ(title(), "Page B");
+
+  // Back to the fragment: the page is fetched, since the one shown is another.
+  view->goBack();
+  EXPECT_TRUE(view->isLoading());
+  settle();
+  EXPECT_EQ(title(), "Page");
+  EXPECT_EQ(view->pageURL(), pageURL + "#top");
+  EXPECT_EQ(server.requestsTo("/dir/page.html").size(), 2u);
+
+  // Back again: the entry of the same page, now shown, needs no fetch.
+  view->goBack();
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(view->pageURL(), pageURL);
+  // Forward twice: to the fragment within the page, then to B, fetched.
+  view->goForward();
+  EXPECT_FALSE(view->isLoading());
+  view->goForward();
+  EXPECT_TRUE(view->isLoading());
+  settle();
+  EXPECT_EQ(title(), "Page B");
+  EXPECT_EQ(server.requestsTo("/dir/page.html").size(), 2u);
+  EXPECT_EQ(historyURLs(), (std::vector<std::string>{pageURL, pageURL + "#top", server.url("/b")}));
+}
+
+TEST_F(WebViewFragmentTest, AMoveWithinThePageEndsALoadUnderWayAsCancelledUnlessRefused) {
+  open("/dir/page.html?x=1");
+  const auto gate = std::make_shared<ReplyGate>();
+  html("/slow", "<title>Slow</title>", gate);
+  view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
+  asking->events.clear();
+
+  asking->refused = {"#part"};
+  ASSERT_TRUE(view->followLink(1));
+  EXPECT_TRUE(view->isLoading()) << "a refused move changes nothing";
+  EXPECT_EQ(view->pageURL(), pageURL);
+  EXPECT_EQ(historyURLs(), (std::vector<std::string>{pageURL}));
+  EXPECT_TRUE(asking->events.empty());
+
+  asking->refused.clear();
+  ASSERT_TRUE(view->followLink(1));  // #part
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(asking->events, (std::vector<std::string>{"fail"}));
+  ASSERT_EQ(asking->errors.size(), 1u);
+  EXPECT_EQ(asking->errors[0].code, WebView::cancelledErrorCode);
+  EXPECT_EQ(view->pageURL(), pageURL + "#part");
+  EXPECT_EQ(view->request()->url, pageURL + "#part");
+  gate->open();
+}
+
 // A page's links resolve against its <base>, itself resolved against the page's address; a
 // base that is no web address is passed over.
 TEST_F(WebViewTest, LinksResolveAgainstThePagesBase) {
@@ -467,6 +606,38 @@ TEST(WebHistoryTest, PushBackForwardAndCapacity) {
   EXPECT_EQ(history.items().size(), WebHistory::capacity);
   EXPECT_EQ(history.currentItem()->url, "149");
   EXPECT_EQ(*history.currentIndex(), WebHistory::capacity - 1);
+}
+
+TEST(WebHistoryTest, MovesWithinAPageShareItsDocumentUntilANewPage) {
+  WebHistory history;
+  history.pushWithinPage({"a", "A"});  // with nothing shown, a page of its own
+  history.pushWithinPage({"a#x", "A"});
+  history.push({"b", "B"});
+  history.pushWithinPage({"b#y", "B"});
+  EXPECT_TRUE(history.sameDocument(0, 1));
+  EXPECT_FALSE(history.sameDocument(1, 2));
+  EXPECT_TRUE(history.sameDocument(2, 3));
+  EXPECT_FALSE(history.sameDocument(3, 4)) << "no entry there";
+
+  // A load landing on an entry loads that entry's document: its moves stay with it.
+  ASSERT_TRUE(history.moveTo(1));
+  history.replaceCurrent({"a#x", "A again"});
+  EXPECT_TRUE(history.sameDocument(0, 1));
+  // A new page from the middle drops what lay ahead, documents and all.
+  history.push({"c", "C"});
+  history.pushWithinPage({"c#z", "C"});
+  ASSERT_EQ(history.items().size(), 4u);
+  EXPECT_TRUE(history.sameDocument(0, 1));
+  EXPECT_FALSE(history.sameDocument(1, 2));
+  EXPECT_TRUE(history.sameDocument(2, 3));
+
+  // The oldest entries go with their documents.
+  for (std::size_t i = 0; i < WebHistory::capacity; ++i) history.pushWithinPage({"c#" + std::to_string(i), "C"});
+  ASSERT_EQ(history.items().size(), WebHistory::capacity);
+  EXPECT_EQ(history.items().front().url, "c#0");
+  EXPECT_TRUE(history.sameDocument(0, WebHistory::capacity - 1));
+  history.push({"d", "D"});
+  EXPECT_FALSE(history.sameDocument(WebHistory::capacity - 2, WebHistory::capacity - 1));
 }
 
 }  // namespace
