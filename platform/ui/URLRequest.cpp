@@ -187,17 +187,9 @@ std::string serialized(CURLU* handle) {
   return out;
 }
 
-}  // namespace
-
-std::string resolveURL(const std::string& base, const std::string& reference) {
-  const UrlHandle page = adopt(curl_url());
-  if (!page) return {};
-  std::optional<std::string> pageScheme;
-  if (curl_url_set(page.get(), CURLUPART_URL, base.c_str(), 0) == CURLUE_OK) {
-    pageScheme = part(page.get(), CURLUPART_SCHEME);
-    if (pageScheme && !isWebScheme(*pageScheme)) pageScheme.reset();
-  }
-
+// The reference resolved against `page`, a web page's address or null.
+std::string resolve(CURLU* page, std::string_view reference) {
+  const std::optional<std::string> pageScheme = page != nullptr ? part(page, CURLUPART_SCHEME) : std::nullopt;
   const std::string text = withoutStrayBlanks(reference);
   std::string_view rest = text;
   std::string scheme;
@@ -223,11 +215,11 @@ std::string resolveURL(const std::string& base, const std::string& reference) {
     const std::string absolute = scheme + ":" + *parts.authority + parts.path;
     if (!target || curl_url_set(target.get(), CURLUPART_URL, absolute.c_str(), 0) != CURLUE_OK) return {};
   } else {
-    target = adopt(curl_url_dup(page.get()));
+    target = adopt(curl_url_dup(page));
     if (!target) return {};
     if (parts.path.empty()) {
       // The page itself, with its own query unless the reference brings one.
-      if (!query) query = part(page.get(), CURLUPART_QUERY);
+      if (!query) query = part(page, CURLUPART_QUERY);
     } else if (curl_url_set(target.get(), CURLUPART_URL, parts.path.c_str(), 0) != CURLUE_OK) {
       return {};
     }
@@ -239,6 +231,23 @@ std::string resolveURL(const std::string& base, const std::string& reference) {
   if (query) out += "?" + *query;
   if (parts.fragment) out += "#" + *parts.fragment;
   return out;
+}
+
+// The page at `address`, read as a browser reads an address typed in whole (blanks dropped,
+// what browsers encode encoded); null when it is no web address.
+UrlHandle webPage(std::string_view address) {
+  const std::string read = resolve(nullptr, address);
+  if (read.empty()) return adopt(nullptr);
+  UrlHandle page = adopt(curl_url());
+  if (page && curl_url_set(page.get(), CURLUPART_URL, read.c_str(), 0) != CURLUE_OK) page.reset();
+  return page;
+}
+
+}  // namespace
+
+std::string resolveURL(const std::string& base, const std::string& reference) {
+  const UrlHandle page = webPage(base);
+  return resolve(page.get(), reference);
 }
 
 std::string urlWithoutFragment(std::string_view url) { return std::string(url.substr(0, url.find('#'))); }

@@ -152,6 +152,10 @@ TEST(UrlResolutionTest, TheBasesOwnFragmentQueryAndSchemeCount) {
       {"https://h/p", "https:g", "https://h/g"},
       {"https://h/p", "//g/x", "https://g/x"},
       {"http://h", "g", "http://h/g"},
+      // A page's address is read as a browser reads it too.
+      {" http://h/a b/c?中 ", "#s", "http://h/a%20b/c?%E4%B8%AD#s"},
+      {"http://h/a b/c", "g", "http://h/a%20b/g"},
+      {"http://h/%2e%2e/a/./b#f", "", "http://h/a/b"},
       // Without a web page to stand on, only a whole web address resolves.
       {"not a url", "relative", ""},
       {"not a url", "#s", ""},
