@@ -56,12 +56,12 @@ std::string lowercased(std::string_view text) {
   return out;
 }
 
-enum class Part { path, query, fragment };
+enum class Component { path, query, fragment };
 
-// The bytes a browser percent-encodes in each part of a web address: controls, blanks,
+// The bytes a browser percent-encodes in each component of a web address: controls, blanks,
 // quotes and angle brackets everywhere, every byte of a non-ASCII character, and a few
-// more that would end or confuse the part.
-bool isEncodedIn(unsigned char c, Part part) {
+// more that would end or confuse the component.
+bool isEncodedIn(unsigned char c, Component component) {
   if (c < 0x20 || c > 0x7E) return true;
   switch (c) {
     case ' ':
@@ -70,24 +70,24 @@ bool isEncodedIn(unsigned char c, Part part) {
     case '>':
       return true;
     case '`':
-      return part != Part::query;
+      return component != Component::query;
     case '^':
     case '{':
     case '}':
-      return part == Part::path;
+      return component == Component::path;
     case '\'':
-      return part == Part::query;
+      return component == Component::query;
     default:
       return false;
   }
 }
 
-std::string percentEncoded(std::string_view text, Part part) {
+std::string percentEncoded(std::string_view text, Component component) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (!isEncodedIn(byte, part)) {
+    if (!isEncodedIn(byte, component)) {
       out += c;
       continue;
     }
@@ -115,7 +115,7 @@ std::string preparedPath(std::string_view path) {
   std::size_t start = 0;
   while (true) {
     const std::size_t end = path.find('/', start);
-    out += percentEncoded(dotSegment(path.substr(start, end == std::string_view::npos ? end : end - start)), Part::path);
+    out += percentEncoded(dotSegment(path.substr(start, end == std::string_view::npos ? end : end - start)), Component::path);
     if (end == std::string_view::npos) break;
     out += '/';
     start = end + 1;
@@ -123,7 +123,7 @@ std::string preparedPath(std::string_view path) {
   return out;
 }
 
-// A reference cut into its parts, each ready for libcurl.
+// A reference cut into its components, each ready for libcurl.
 struct Reference {
   std::optional<std::string> authority;  // "//host:port", when the reference names a host: libcurl judges it
   std::string path;
@@ -135,11 +135,11 @@ struct Reference {
   static Reference read(std::string_view text, bool withAuthority) {
     Reference reference;
     if (const std::size_t hash = text.find('#'); hash != std::string_view::npos) {
-      reference.fragment = percentEncoded(text.substr(hash + 1), Part::fragment);
+      reference.fragment = percentEncoded(text.substr(hash + 1), Component::fragment);
       text = text.substr(0, hash);
     }
     if (const std::size_t question = text.find('?'); question != std::string_view::npos) {
-      reference.query = percentEncoded(text.substr(question + 1), Part::query);
+      reference.query = percentEncoded(text.substr(question + 1), Component::query);
       text = text.substr(0, question);
     }
     std::string path(text);
@@ -163,7 +163,8 @@ struct Reference {
   }
 };
 
-std::optional<std::string> part(CURLU* handle, CURLUPart which) {
+// What the handle holds of the address, as libcurl writes it.
+std::optional<std::string> stored(CURLU* handle, CURLUPart which) {
   char* text = nullptr;
   if (curl_url_get(handle, which, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
   std::string out = text;
@@ -175,7 +176,7 @@ std::optional<std::string> part(CURLU* handle, CURLUPart which) {
 // Any query and fragment of the handle are left off: libcurl drops empty ones, which browsers
 // keep, so the caller adds them.
 std::string serialized(CURLU* handle) {
-  if (const auto host = part(handle, CURLUPART_HOST)) {
+  if (const auto host = stored(handle, CURLUPART_HOST)) {
     if (curl_url_set(handle, CURLUPART_HOST, lowercased(*host).c_str(), 0) != CURLUE_OK) return {};
   }
   curl_url_set(handle, CURLUPART_QUERY, nullptr, 0);
@@ -189,7 +190,7 @@ std::string serialized(CURLU* handle) {
 
 // The reference resolved against `page`, a web page's address or null.
 std::string resolve(CURLU* page, std::string_view reference) {
-  const std::optional<std::string> pageScheme = page != nullptr ? part(page, CURLUPART_SCHEME) : std::nullopt;
+  const std::optional<std::string> pageScheme = page != nullptr ? stored(page, CURLUPART_SCHEME) : std::nullopt;
   const std::string text = withoutStrayBlanks(reference);
   std::string_view rest = text;
   std::string scheme;
@@ -206,30 +207,30 @@ std::string resolve(CURLU* page, std::string_view reference) {
   } else {
     return {};
   }
-  const Reference parts = Reference::read(rest, withAuthority);
+  const Reference pieces = Reference::read(rest, withAuthority);
 
   UrlHandle target = adopt(nullptr);
-  std::optional<std::string> query = parts.query;
-  if (parts.authority) {
+  std::optional<std::string> query = pieces.query;
+  if (pieces.authority) {
     target = adopt(curl_url());
-    const std::string absolute = scheme + ":" + *parts.authority + parts.path;
+    const std::string absolute = scheme + ":" + *pieces.authority + pieces.path;
     if (!target || curl_url_set(target.get(), CURLUPART_URL, absolute.c_str(), 0) != CURLUE_OK) return {};
   } else {
     target = adopt(curl_url_dup(page));
     if (!target) return {};
-    if (parts.path.empty()) {
+    if (pieces.path.empty()) {
       // The page itself, with its own query unless the reference brings one.
-      if (!query) query = part(page, CURLUPART_QUERY);
-    } else if (curl_url_set(target.get(), CURLUPART_URL, parts.path.c_str(), 0) != CURLUE_OK) {
+      if (!query) query = stored(page, CURLUPART_QUERY);
+    } else if (curl_url_set(target.get(), CURLUPART_URL, pieces.path.c_str(), 0) != CURLUE_OK) {
       return {};
     }
   }
-  const auto resolvedScheme = part(target.get(), CURLUPART_SCHEME);
+  const auto resolvedScheme = stored(target.get(), CURLUPART_SCHEME);
   if (!resolvedScheme || !isWebScheme(*resolvedScheme)) return {};
   std::string out = serialized(target.get());
   if (out.empty()) return {};
   if (query) out += "?" + *query;
-  if (parts.fragment) out += "#" + *parts.fragment;
+  if (pieces.fragment) out += "#" + *pieces.fragment;
   return out;
 }
 

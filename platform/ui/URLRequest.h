@@ -36,7 +36,7 @@ struct URLRequest {
 // cannot be made a full http or https address.
 std::string resolveURL(const std::string& base, const std::string& reference);
 
-// The address without its fragment ("#…"): the addresses of one document's parts share it.
+// The address without its fragment ("#…"): the addresses of places within one document share it.
 std::string urlWithoutFragment(std::string_view url);
 
 }  // namespace platform

@@ -283,7 +283,7 @@ class WebViewFragmentTest : public WebViewTest {
     WebViewTest::SetUp();
     asking = std::make_shared<AskedWebDelegate>();
     view->setDelegate(asking);
-    html("/dir/page.html", "<title>Page</title><a href='#top'>top</a><a href='#part'>part</a><a href=''>again</a>"
+    html("/dir/page.html", "<title>Page</title><a href='#top'>top</a><a href='#rules'>rules</a><a href=''>again</a>"
                            "<a href='/b'>to B</a>");
     pageURL = server.url("/dir/page.html?x=1");
   }
@@ -318,7 +318,7 @@ TEST_F(WebViewFragmentTest, ALinkToAFragmentOfThePageMovesWithinItWithoutALoad) 
   // The same place again replaces its entry; another place adds one.
   ASSERT_TRUE(view->followLink(0));
   ASSERT_TRUE(view->followLink(1));
-  EXPECT_EQ(historyURLs(), (std::vector<std::string>{pageURL, pageURL + "#top", pageURL + "#part"}));
+  EXPECT_EQ(historyURLs(), (std::vector<std::string>{pageURL, pageURL + "#top", pageURL + "#rules"}));
 
   // Back and forward between the page's entries only move within it, unasked.
   view->goBack();
@@ -387,7 +387,7 @@ TEST_F(WebViewFragmentTest, AMoveWithinThePageEndsALoadUnderWayAsCancelledUnless
   view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
   asking->events.clear();
 
-  asking->refused = {"#part"};
+  asking->refused = {"#rules"};
   ASSERT_TRUE(view->followLink(1));
   EXPECT_TRUE(view->isLoading()) << "a refused move changes nothing";
   EXPECT_EQ(view->pageURL(), pageURL);
@@ -395,13 +395,13 @@ TEST_F(WebViewFragmentTest, AMoveWithinThePageEndsALoadUnderWayAsCancelledUnless
   EXPECT_TRUE(asking->events.empty());
 
   asking->refused.clear();
-  ASSERT_TRUE(view->followLink(1));  // #part
+  ASSERT_TRUE(view->followLink(1));  // #rules
   EXPECT_FALSE(view->isLoading());
   EXPECT_EQ(asking->events, (std::vector<std::string>{"fail"}));
   ASSERT_EQ(asking->errors.size(), 1u);
   EXPECT_EQ(asking->errors[0].code, WebView::cancelledErrorCode);
-  EXPECT_EQ(view->pageURL(), pageURL + "#part");
-  EXPECT_EQ(view->request()->url, pageURL + "#part");
+  EXPECT_EQ(view->pageURL(), pageURL + "#rules");
+  EXPECT_EQ(view->request()->url, pageURL + "#rules");
   gate->open();
 }
 
