@@ -81,8 +81,7 @@ TEST(HtmlPageTest, TheBoundHoldsTheTextShownNotTheWhitespaceAroundIt) {
 TEST(HtmlPageTest, CharacterReferencesOfAnyLength) {
   expectPages({
       {"&#65&#x42;&#X43; &#0065; &#x000000041;", std::nullopt, {}, "ABC A A"},
-      {"a&#99999999999999999999999;b&#x110000;c&#xD800;d", std::nullopt, {}, "abcd"},
-      {"&thetasym; &thetasymx; &amp &AMP; &#x; &#; &", std::nullopt, {}, "\u03D1 &thetasymx; &amp &AMP; &#x; &#; &"},
+      {"&thetasym; &thetasymx; &#x; &#; &", std::nullopt, {}, "\u03D1 &thetasymx; &#x; &#; &"},
       {"<a href='/x?a=1&copy=2&amp;b=&lt;'>c</a>", std::nullopt, {{"/x?a=1&copy=2&b=<", "c"}}, "c"},
   });
   std::string longReference(100000, 'a');
@@ -91,6 +90,66 @@ TEST(HtmlPageTest, CharacterReferencesOfAnyLength) {
   const auto longName = HtmlPage::parse(longReference);
   EXPECT_EQ(longName.text.size(), HtmlPage::maximumTextBytes);
   EXPECT_EQ(longName.text.substr(0, 3), "&aa");
+}
+
+// A number that names no character stands for U+FFFD, however large it is: its value is
+// held past every character rather than left to wrap around to a small one.
+TEST(HtmlPageTest, NumbersThatNameNoCharacterReadAsTheReplacementCharacter) {
+  expectPages({
+      {"a&#0;b&#x0;c&#xD800;d&#57343;e", std::nullopt, {}, "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe"},
+      {"a&#x110000;b&#1114112;c&#x10FFFF;d", std::nullopt, {}, "a\uFFFDb\uFFFDc\U0010FFFFd"},
+      {"a&#99999999999999999999999;b&#x1000000000000041;c", std::nullopt, {}, "a\uFFFDb\uFFFDc"},
+      {"&#4294967361; &#x100000041; &#8589934657;", std::nullopt, {}, "\uFFFD \uFFFD \uFFFD"},
+      {"<a href='/&#0;/&#4294967361;'>x</a>", std::nullopt, {{"/\uFFFD/\uFFFD", "x"}}, "x"},
+  });
+}
+
+// Pages written in windows-1252 mean its characters by the numbers Unicode gives to
+// control characters; the numbers it leaves unused stand for themselves.
+TEST(HtmlPageTest, NumbersOfControlCharactersReadAsWindows1252) {
+  expectPages({
+      {"don&#146;t &#147;quoted&#148; &#128;5 &#x85; &#x9f;", std::nullopt, {}, "don\u2019t \u201Cquoted\u201D \u20AC5 \u2026 \u0178"},
+      {"&#130;&#138;&#142;&#152;&#153;&#158;", std::nullopt, {}, "\u201A\u0160\u017D\u02DC\u2122\u017E"},
+      {"&#129;&#141;&#143;&#144;&#157; &#127;&#160;", std::nullopt, {}, "\u0081\u008D\u008F\u0090\u009D \u007F\u00A0"},
+      {"<a href='/?q=&#150;'>x</a>", std::nullopt, {{"/?q=\u2013", "x"}}, "x"},
+  });
+}
+
+// Every name of HTML's table, some standing for two characters; the legacy names also
+// without their ';', the longest name the text starts with winning.
+TEST(HtmlPageTest, NamedReferencesAsBrowsersReadThem) {
+  expectPages({
+      {"&hellip; &rarrw; &Afr; &NotEqualTilde; &fjlig;", std::nullopt, {}, "\u2026 \u219D \U0001D504 \u2242\u0338 fj"},
+      {"&CounterClockwiseContourIntegral;|&CounterClockwiseContourIntegrall;", std::nullopt, {},
+       "\u2233|&CounterClockwiseContourIntegrall;"},
+      {"&copy 2024 &nbsp;&nbspx &amp &AMP; &lt3 &gtx", std::nullopt, {}, "\u00A9 2024 \u00A0\u00A0x & & <3 >x"},
+      {"&notit; &notin; &notin &not;in &copy=2", std::nullopt, {}, "\u00ACit; \u2209 \u00ACin \u00ACin \u00A9=2"},
+      {"&frac34; &frac345 &frac3 &Amp; &ampfoo; &hellip", std::nullopt, {}, "\u00BE \u00BE5 &frac3 &Amp; &foo; &hellip"},
+  });
+}
+
+// In an address a legacy name without its ';' is kept as written where a letter, a digit or
+// '=' follows it, as query parameters are written; elsewhere it reads as in text.
+TEST(HtmlPageTest, LegacyNamesInAttributeValuesStayAsWrittenBeforeLettersDigitsAndEquals) {
+  const struct {
+    std::string href;
+    std::string read;
+  } cases[] = {
+      {"/x?a=1&copy=2", "/x?a=1&copy=2"},
+      {"/x?a=1&copy2", "/x?a=1&copy2"},
+      {"/x?a=1&copyx", "/x?a=1&copyx"},
+      {"/x?&notit=1&notit;", "/x?&notit=1&notit;"},
+      {"/x?&copy;=2&copy-2&copy", "/x?\u00A9=2\u00A9-2\u00A9"},
+      {"/x?a&amp;b&amp=c&ampc&AMP;d", "/x?a&b&amp=c&ampc&d"},
+      {"/x?&lt;&gt=&gt", "/x?<&gt=>"},
+  };
+  for (const auto& c : cases) {
+    const auto page = HtmlPage::parse("<a href='" + c.href + "'>x</a><base href=\"" + c.href + "\">");
+    ASSERT_EQ(page.links.size(), 1u) << c.href;
+    EXPECT_EQ(page.links[0].href, c.read) << c.href;
+    EXPECT_EQ(page.baseHref, c.read) << c.href;
+  }
+  EXPECT_EQ(HtmlPage::parse("&copy=2").text, "\u00A9=2") << "in text the name is read";
 }
 
 // However deep the elements nest, an end tag that closes none of them is passed over and

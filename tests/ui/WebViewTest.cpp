@@ -503,8 +503,8 @@ TEST(HtmlPageTest, BrokenMarkupEndsAtTheEndOfTheText) {
   EXPECT_EQ(HtmlPage::parse("<a href='x'>open link").links.size(), 1u);
   EXPECT_EQ(HtmlPage::parse("<a href=x><a href=y>two</a>").links.size(), 2u);
   EXPECT_EQ(HtmlPage::parse("a < b > c").text, "a < b > c");
-  EXPECT_EQ(HtmlPage::parse("&#x4E2D;&#25991; &lt;&gt; &#0; &#55296; &bogus;").text, "中文 <> &bogus;")
-      << "references to no character are dropped, unknown ones stay as written";
+  EXPECT_EQ(HtmlPage::parse("&#x4E2D;&#25991; &lt;&gt; &#0; &#55296; &bogus;").text, "中文 <> \uFFFD \uFFFD &bogus;")
+      << "references to no character read as U+FFFD, unknown ones stay as written";
 }
 
 TEST(HtmlPageTest, MalformedTagsKeepTheTextAroundThem) {
