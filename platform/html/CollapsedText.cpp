@@ -1,7 +1,5 @@
 #include "platform/html/CollapsedText.h"
 
-#include <utility>
-
 #include "platform/foundation/Ascii.h"
 
 namespace platform {
@@ -13,26 +11,27 @@ bool continuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 
 void CollapsedText::add(std::string_view piece) {
   for (const char c : piece) {
-    if (text_.size() > maximumBytes_) return;
+    if (full_) return;
+    if (continuesCharacter(c)) {
+      // The rest of a character whose first byte was taken.
+      text_.push_back(c);
+      continue;
+    }
     if (isAsciiSpace(c)) {
       pendingSpace_ = !text_.empty();
       continue;
     }
+    // A space is kept only with a character after it, so that the text never ends in one.
+    const std::size_t taking = pendingSpace_ ? 2 : 1;
+    if (characters_ + taking > maximumCharacters_) {
+      full_ = true;
+      return;
+    }
     if (pendingSpace_) text_.push_back(' ');
     pendingSpace_ = false;
     text_.push_back(c);
+    characters_ += taking;
   }
-}
-
-std::string CollapsedText::finish() && {
-  if (text_.size() > maximumBytes_) {
-    // Back to the start of the character that the bound falls in, which is cut whole.
-    std::size_t cut = maximumBytes_;
-    while (cut > 0 && continuesCharacter(text_[cut])) --cut;
-    text_.resize(cut);
-    while (!text_.empty() && text_.back() == ' ') text_.pop_back();
-  }
-  return std::move(text_);
 }
 
 }  // namespace platform

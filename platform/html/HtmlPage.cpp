@@ -53,7 +53,7 @@ bool showsItsRawText(std::string_view element) { return element == "xmp" || elem
 struct OpenLink {
   OpenLink(std::string address, std::size_t outside) : href(std::move(address)), depth(outside) {}
   std::string href;
-  CollapsedText text{HtmlPage::maximumTextBytes};
+  CollapsedText text{HtmlPage::maximumTextCharacters};
   std::size_t depth;  // how many elements were open around it: closing one of them ends it
 };
 
@@ -86,7 +86,7 @@ class PageReader final : public HtmlTokenHandler {
     if (HtmlTokenizer::contentOf(name) != HtmlTokenizer::Content::markup) {
       rawElement_ = true;
       rawTextShown_ = showsItsRawText(name);
-      if (name == "title" && !page_.title) title_.emplace(HtmlPage::maximumTextBytes);
+      if (name == "title" && !page_.title) title_.emplace(HtmlPage::maximumTextCharacters);
     } else if (!isVoid(name)) {
       openElements_.open(name);
     }
@@ -142,7 +142,7 @@ class PageReader final : public HtmlTokenHandler {
   }
 
   HtmlPage page_;
-  CollapsedText text_{HtmlPage::maximumTextBytes};
+  CollapsedText text_{HtmlPage::maximumTextCharacters};
   HtmlOpenElements openElements_;
   std::optional<OpenLink> openLink_;  // while an <a> with an href is open
   bool rawElement_ = false;           // while the content of a script, a title, ... is read

@@ -20,10 +20,11 @@ struct HtmlPage {
   std::string text;                     // the page's visible text, whitespace collapsed, cut short
   std::optional<std::string> baseHref;  // the href of the first <base> that has one, as for a link
 
-  // The most links, and bytes of each text as shown, kept of one page: a hostile page
-  // cannot make the view hoard memory.
+  // The most links, and characters of each text as shown (the title, a link's text, the
+  // page's text), kept of one page: a hostile page cannot make the view hoard memory, and
+  // a page shows as much text in any script.
   static constexpr std::size_t maximumLinks = 1000;
-  static constexpr std::size_t maximumTextBytes = 4096;
+  static constexpr std::size_t maximumTextCharacters = 4096;
 
   // Reads any text as UTF-8 (a byte that is not UTF-8 as U+FFFD) without failing, in time
   // linear in its length, and mends markup as browsers do: a stray mark in a tag is taken

@@ -65,17 +65,34 @@ TEST(HtmlPageTest, ANulByteLosesNothingAroundIt) {
 // The bound is on what is shown: the indentation of an ordinary page is no part of it.
 TEST(HtmlPageTest, TheBoundHoldsTheTextShownNotTheWhitespaceAroundIt) {
   const std::string indented = repeated(std::string(59, ' ') + "<div>\n", 3000);
-  ASSERT_GT(indented.size(), 4 * HtmlPage::maximumTextBytes);
+  ASSERT_GT(indented.size(), 4 * HtmlPage::maximumTextCharacters);
   expectPages({
       {indented + "<p>first words</p>", std::nullopt, {}, "first words"},
       {"<title>" + std::string(20000, '\n') + "活动\n\n</title>", "活动", {}, ""},
       {"<a href=/x>" + indented + "go</a>", std::nullopt, {{"/x", "go"}}, "go"},
   });
   const auto page = HtmlPage::parse(std::string(20000, ' ') + repeated("abc\n\n", 2000));
-  EXPECT_GE(page.text.size(), HtmlPage::maximumTextBytes - 1) << "filled up to the bound";
-  EXPECT_LE(page.text.size(), HtmlPage::maximumTextBytes);
+  EXPECT_GE(page.text.size(), HtmlPage::maximumTextCharacters - 1) << "filled up to the bound";
+  EXPECT_LE(page.text.size(), HtmlPage::maximumTextCharacters);
   EXPECT_EQ(page.text.substr(0, 8), "abc abc ");
   EXPECT_NE(page.text.back(), ' ');
+}
+
+// The bound counts characters, so a page in Chinese shows as much text as one in English;
+// a character is kept whole or not at all.
+TEST(HtmlPageTest, TheBoundCountsCharactersNotBytes) {
+  const std::size_t bound = HtmlPage::maximumTextCharacters;
+  const std::string words = repeated("中文 ", 3000);  // 6,000 characters and 3,000 spaces
+  const std::string shown = repeated("中文 ", static_cast<int>(bound / 3)) + "中";  // 4,096 characters
+  ASSERT_EQ(shown.size(), 7 * (bound / 3) + 3);
+  expectPages({
+      {"<title>" + words + "</title>", shown, {}, ""},
+      {"<p>" + words, std::nullopt, {}, shown},
+      {"<a href=/x>" + words + "</a>", std::nullopt, {{"/x", shown}}, shown},
+      {std::string(bound - 1, 'a') + " 中", std::nullopt, {}, std::string(bound - 1, 'a')},
+      {std::string(bound - 1, 'a') + "\U0001D504", std::nullopt, {}, std::string(bound - 1, 'a') + "\U0001D504"},
+      {std::string(bound, 'a') + "\U0001D504", std::nullopt, {}, std::string(bound, 'a')},
+  });
 }
 
 TEST(HtmlPageTest, CharacterReferencesOfAnyLength) {
@@ -88,7 +105,7 @@ TEST(HtmlPageTest, CharacterReferencesOfAnyLength) {
   longReference.front() = '&';
   longReference.back() = ';';
   const auto longName = HtmlPage::parse(longReference);
-  EXPECT_EQ(longName.text.size(), HtmlPage::maximumTextBytes);
+  EXPECT_EQ(longName.text.size(), HtmlPage::maximumTextCharacters);
   EXPECT_EQ(longName.text.substr(0, 3), "&aa");
 }
 

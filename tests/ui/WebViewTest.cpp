@@ -559,14 +559,13 @@ TEST(HtmlPageTest, AHostilePageIsBounded) {
   for (int i = 0; i < 5000; ++i) html += "<a href='/" + std::to_string(i) + "'>link text</a>";
   const auto page = HtmlPage::parse(html);
   EXPECT_EQ(page.links.size(), HtmlPage::maximumLinks);
-  EXPECT_LE(page.text.size(), HtmlPage::maximumTextBytes);
+  EXPECT_LE(page.text.size(), HtmlPage::maximumTextCharacters);
   const auto chinese = HtmlPage::parse(std::string(3000, ' ') + [] {
     std::string s;
-    for (int i = 0; i < 3000; ++i) s += "中";
+    for (int i = 0; i < 5000; ++i) s += "中";
     return s;
   }());
-  EXPECT_LE(chinese.text.size(), HtmlPage::maximumTextBytes);
-  EXPECT_EQ(chinese.text.size() % 3, 0u) << "cut between characters";
+  EXPECT_EQ(chinese.text.size(), 3 * HtmlPage::maximumTextCharacters) << "as many characters, whole ones";
 }
 
 // A tag of countless attributes, quoted or not, still yields its link, the link's first
