@@ -1,5 +1,7 @@
 #include "platform/html/HtmlTokenizer.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Ascii.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/html/HtmlCharacterReference.h"
@@ -59,7 +61,10 @@ class Tokenizer {
           break;
         case HtmlTokenizer::Content::rawText:
         case HtmlTokenizer::Content::escapableRawText:
-          rawContent();
+          rawContent(findRawContentEnd());
+          break;
+        case HtmlTokenizer::Content::scriptText:
+          rawContent(findScriptEnd());
           break;
         case HtmlTokenizer::Content::plainText:
           text(at_, page_.size(), false);
@@ -217,17 +222,8 @@ class Tokenizer {
     handler_.endTag(name_);
   }
 
-  // A raw text element's content, up to its end tag: "</", its name in either case, and
-  // whitespace, '/' or '>'. Without one, the content runs to the end of the page.
-  void rawContent() {
-    std::size_t end = page_.size();
-    for (std::size_t close = page_.find("</", at_); close != std::string_view::npos;
-         close = page_.find("</", close + 2)) {
-      if (endsRawContent(close)) {
-        end = close;
-        break;
-      }
-    }
+  // A raw text element's content, up to its end tag at `end` (or the end of the page).
+  void rawContent(std::size_t end) {
     text(at_, end, content_ == HtmlTokenizer::Content::escapableRawText);
     content_ = HtmlTokenizer::Content::markup;
     at_ = end;
@@ -235,6 +231,76 @@ class Tokenizer {
       at_ += 2;
       endTag();
     }
+  }
+
+  // Where a raw text element's end tag starts: "</", its name in either case, and
+  // whitespace, '/' or '>'. Without one, the content runs to the end of the page.
+  std::size_t findRawContentEnd() const {
+    for (std::size_t close = page_.find("</", at_); close != std::string_view::npos;
+         close = page_.find("</", close + 2)) {
+      if (endsRawContent(close)) return close;
+    }
+    return page_.size();
+  }
+
+  // Where a script's end tag starts, read as browsers read it. Its text is plain script
+  // text, or an escaped part that "<!--" starts and "-->" ends, or inside one a script
+  // written out, that "<script" starts and "</script>" ends (back in the escaped part).
+  // Plain or escaped text ends at the element's end tag; "-->" ends an escaped part or a
+  // written-out script alike. Each byte is looked at once.
+  std::size_t findScriptEnd() const {
+    enum class State { plain, escaped, writtenOut };
+    State state = State::plain;
+    int dashes = 0;  // how many '-' in a row were just read, up to two
+    std::size_t at = at_;
+    while (at < page_.size()) {
+      const char c = page_[at];
+      if (c == '-') {
+        dashes = std::min(dashes + 1, 2);
+        ++at;
+        continue;
+      }
+      if (c == '>' && dashes == 2) state = State::plain;
+      dashes = 0;
+      if (c != '<' || at + 1 == page_.size()) {
+        ++at;
+        continue;
+      }
+      if (page_[at + 1] == '/') {
+        if (state != State::writtenOut && endsRawContent(at)) return at;
+        const std::size_t nameEnd = lettersEnd(at + 2);
+        if (state == State::writtenOut && isScriptTagName(at + 2, nameEnd)) state = State::escaped;
+        at = nameEnd;
+        continue;
+      }
+      if (state == State::plain && page_.substr(at + 1, 3) == "!--") {
+        state = State::escaped;
+        dashes = 2;  // "<!-->" ends as soon as it starts
+        at += 4;
+        continue;
+      }
+      ++at;
+      if (state == State::escaped) {
+        const std::size_t nameEnd = lettersEnd(at);
+        if (isScriptTagName(at, nameEnd)) state = State::writtenOut;
+        at = nameEnd;
+      }
+    }
+    return page_.size();
+  }
+
+  // Where the run of ASCII letters at `from` ends.
+  std::size_t lettersEnd(std::size_t from) const {
+    while (from < page_.size() && isAsciiLetter(page_[from])) ++from;
+    return from;
+  }
+
+  // Whether the letters from `from` to `to` are "script" in either case, followed by what
+  // ends a tag's name. What follows is read again whatever it is: whitespace, '/' or '>'
+  // after letters changes nothing in a script.
+  bool isScriptTagName(std::size_t from, std::size_t to) const {
+    return to < page_.size() && equalsIgnoringAsciiCase(page_.substr(from, to - from), "script") &&
+           (isAsciiSpace(page_[to]) || page_[to] == '/' || page_[to] == '>');
   }
 
   bool endsRawContent(std::size_t close) const {
@@ -264,7 +330,8 @@ std::optional<std::string_view> HtmlAttributes::find(std::string_view name) cons
 
 HtmlTokenizer::Content HtmlTokenizer::contentOf(std::string_view element) {
   if (element == "title" || element == "textarea") return Content::escapableRawText;
-  if (element == "script" || element == "style" || element == "xmp" || element == "iframe" || element == "noembed" ||
+  if (element == "script") return Content::scriptText;
+  if (element == "style" || element == "xmp" || element == "iframe" || element == "noembed" ||
       element == "noframes") {
     return Content::rawText;
   }

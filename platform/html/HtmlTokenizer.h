@@ -40,13 +40,17 @@ class HtmlTokenHandler {
 // linear in its size. Comments, doctypes and other declarations are passed over. A tag or
 // quote left open runs to the end of the page, and a tag cut short there still counts.
 // The content of a few elements is no markup: a script's or a style's is raw text to its
-// end tag, a title's or a text area's is text with character references but no tags.
+// end tag, a title's or a text area's is text with character references but no tags. A
+// script's end tag is looked for as browsers look for it, past the parts that old pages hid
+// from old browsers in a comment: inside "<!--", a "<script" starts a script written out by
+// the script, whose "</script>" the element does not end at, up to the next "</script>".
 class HtmlTokenizer {
  public:
   enum class Content {
     markup,            // tags and text
     rawText,           // text as written up to the element's end tag
     escapableRawText,  // text with character references up to the element's end tag
+    scriptText,        // text as written up to the element's end tag outside a written-out script
     plainText,         // text as written up to the end of the page
   };
   // What follows a start tag of `element` (lower case).

@@ -51,6 +51,30 @@ TEST(HtmlPageTest, TitlesAndTextAreasHoldTextNotTags) {
   });
 }
 
+// Old pages hid their scripts from old browsers in a comment, and wrote scripts out from
+// them: browsers read on past a "</script>" that ends a script written out inside such a
+// comment, and so does the reader; a style or a title knows no such thing.
+TEST(HtmlPageTest, AScriptEndsAsBrowsersEndIt) {
+  expectPages({
+      {"<script><!-- document.write('<script src=\"x.js\"></script>'); //--></script>after", std::nullopt, {}, "after"},
+      {"<script><!--<script></script>x</script>after", std::nullopt, {}, "after"},
+      {"<script><!--<SCRIPT>a</Script\n>b</script>after", std::nullopt, {}, "after"},
+      {"<script><!--<script>--></script>after", std::nullopt, {}, "after"},
+      {"<script><!--<script>--!></script>x</script>after", std::nullopt, {}, "after"},
+      {"<script><!--</script>after", std::nullopt, {}, "after"},
+      {"<script><!--><script></script>after", std::nullopt, {}, "after"},
+      {"<script><!---><script></script>after", std::nullopt, {}, "after"},
+      {"<script><!--<scripts></script>after", std::nullopt, {}, "after"},
+      {"<script><!--<script/></scriptx>a</script>b</script>after", std::nullopt, {}, "after"},
+      {"<script>a<script>b</script>after", std::nullopt, {}, "after"},
+      {"<script><!-- <script> </script> <a href=/x>x</a>", std::nullopt, {}, ""},
+      {"<script><!--<script>- -><a href=/x>x</a>", std::nullopt, {}, ""},
+      {"<style><!--<script></style>after", std::nullopt, {}, "after"},
+      {"<title><!--<script></title>after", "<!--<script>", {}, "after"},
+      {"<script><!--<script>--></script><a href=/y>y</a>", std::nullopt, {{"/y", "y"}}, "y"},
+  });
+}
+
 TEST(HtmlPageTest, ANulByteLosesNothingAroundIt) {
   using namespace std::string_literals;
   expectPages({
