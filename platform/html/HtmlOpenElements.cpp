@@ -1,22 +1,97 @@
 #include "platform/html/HtmlOpenElements.h"
 
 namespace platform {
+namespace {
 
-void HtmlOpenElements::open(std::string_view name) {
-  if (names_.size() >= maximumDepth) return;
-  names_.emplace_back(name);
-  const auto [entry, added] = counts_.try_emplace(names_.back(), 0);
-  ++entry->second;
+std::size_t indexOf(HtmlNamespace space) { return static_cast<std::size_t>(space); }
+
+}  // namespace
+
+void HtmlOpenElements::open(std::string_view name, HtmlNamespace space, bool htmlIntegrationPoint) {
+  if (elements_.size() >= maximumDepth) return;
+  const std::size_t index = elements_.size();
+  const Element* outer = elements_.empty() ? nullptr : &elements_.back();
+  InnermostOfName& ofName = innermost_[indexOf(space)];
+  const auto found = ofName.find(name);
+  Element element{
+      std::string(name),
+      space,
+      htmlIntegrationPoint,
+      HtmlForeignContent::isTextIntegrationPoint(space, name),
+      found == ofName.end() ? none : found->second,
+      space == HtmlNamespace::html ? index : (outer ? outer->innermostHtml : none),
+      HtmlForeignContent::boundsEndTags(space, name) ? index : (outer ? outer->innermostBound : none),
+  };
+  if (found == ofName.end()) {
+    ofName.emplace(element.name, index);
+  } else {
+    found->second = index;
+  }
+  elements_.push_back(std::move(element));
+}
+
+std::size_t HtmlOpenElements::innermost(HtmlNamespace space, std::string_view name) const {
+  const InnermostOfName& ofName = innermost_[indexOf(space)];
+  const auto found = ofName.find(name);
+  return found == ofName.end() ? none : found->second;
 }
 
 bool HtmlOpenElements::close(std::string_view name) {
-  if (!counts_.contains(name)) return false;
-  for (;;) {
-    const std::string innermost = std::move(names_.back());
-    names_.pop_back();
-    const auto entry = counts_.find(innermost);
-    if (--entry->second == 0) counts_.erase(entry);
-    if (innermost == name) return true;
+  const std::size_t index = innermost(HtmlNamespace::html, name);
+  if (index == none) return false;
+  const std::size_t bound = elements_.back().innermostBound;
+  if (bound != none && bound > index) return false;
+  closeFrom(index);
+  return true;
+}
+
+bool HtmlOpenElements::closeForeign(std::string_view name) {
+  if (elements_.empty()) return false;
+  std::size_t foreign = none;
+  for (const HtmlNamespace space : {HtmlNamespace::svg, HtmlNamespace::mathMl}) {
+    const std::size_t index = innermost(space, name);
+    if (index != none && (foreign == none || index > foreign)) foreign = index;
+  }
+  const std::size_t html = elements_.back().innermostHtml;
+  if (foreign != none && (html == none || foreign > html)) {
+    closeFrom(foreign);
+    return true;
+  }
+  // Foreign content with no HTML element around it ends its end tags' search there.
+  return html != none && close(name);
+}
+
+void HtmlOpenElements::leaveForeignContent() {
+  while (!elements_.empty()) {
+    const Element& current = elements_.back();
+    if (current.space == HtmlNamespace::html || current.htmlIntegrationPoint || current.textIntegrationPoint) return;
+    closeFrom(elements_.size() - 1);
+  }
+}
+
+HtmlNamespace HtmlOpenElements::currentNamespace() const {
+  return elements_.empty() ? HtmlNamespace::html : elements_.back().space;
+}
+
+bool HtmlOpenElements::readsInForeignContent(std::string_view name) const {
+  if (elements_.empty()) return false;
+  const Element& current = elements_.back();
+  if (current.space == HtmlNamespace::html || current.htmlIntegrationPoint) return false;
+  if (current.textIntegrationPoint) return name == "mglyph" || name == "malignmark";
+  // An annotation-xml holds SVG pictures whatever it says it holds.
+  return !(current.space == HtmlNamespace::mathMl && current.name == "annotation-xml" && name == "svg");
+}
+
+void HtmlOpenElements::closeFrom(std::size_t index) {
+  while (elements_.size() > index) {
+    Element& innermost = elements_.back();
+    InnermostOfName& ofName = innermost_[indexOf(innermost.space)];
+    if (innermost.outerOfSameName == none) {
+      ofName.erase(ofName.find(innermost.name));
+    } else {
+      ofName.find(innermost.name)->second = innermost.outerOfSameName;
+    }
+    elements_.pop_back();
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -6,34 +7,67 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/html/HtmlForeignContent.h"
+
 namespace platform {
 
-// The elements of a page that are open where its reader has come to, outermost first: an
-// end tag closes the innermost open element of its name and every element inside that one.
-// Each step costs the same however deep the page nests: an end tag whose name none of them
-// has is known at once by a count per name, and every element closed was opened once. The
-// depth is bounded, as browsers bound it: an element opened deeper than that is held by
-// none, and its end tag closes nothing.
+// The elements of a page that are open where its reader has come to, outermost first, with
+// the namespace of each: HTML's, or SVG's and MathML's. An end tag closes one of them, and
+// every element inside that one, as browsers close them (close, closeForeign). Each step
+// costs the same however deep the page nests: the innermost open element of each name is
+// known at once, each element knows the next one out of its name, and every element closed
+// was opened once. The depth is bounded, as browsers bound it: an element opened deeper
+// than that is held by none, and its end tag closes nothing.
 class HtmlOpenElements {
  public:
   static constexpr std::size_t maximumDepth = 512;
 
-  // `name` in lower case.
-  void open(std::string_view name);
-  // Closes the innermost open element named `name` and those inside it; false when none
-  // of that name is open.
-  bool close(std::string_view name);
+  // `name` in lower case; `htmlIntegrationPoint` for a foreign element whose content is
+  // read by HTML's rules (HtmlForeignContent::isHtmlIntegrationPoint).
+  void open(std::string_view name, HtmlNamespace space = HtmlNamespace::html, bool htmlIntegrationPoint = false);
 
-  std::size_t depth() const { return names_.size(); }
+  // Closes what an end tag read by HTML's rules closes: the innermost open HTML element
+  // named `name` and those inside it, unless an integration point lies between, whose
+  // content is closed by nothing outside it. False when it closes nothing.
+  bool close(std::string_view name);
+  // Closes what an end tag read in foreign content closes: the innermost foreign element
+  // named `name`, when no HTML element lies between; else as close does.
+  bool closeForeign(std::string_view name);
+  // Closes the foreign elements inside the innermost HTML element or integration point,
+  // as a start tag that leaves foreign content does.
+  void leaveForeignContent();
+
+  std::size_t depth() const { return elements_.size(); }
+  // The namespace of the innermost open element: HTML's when none is open.
+  HtmlNamespace currentNamespace() const;
+  // Whether a start tag `name` read here is read by foreign content's rules, not HTML's.
+  bool readsInForeignContent(std::string_view name) const;
 
  private:
+  static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+  struct Element {
+    std::string name;
+    HtmlNamespace space;
+    bool htmlIntegrationPoint;
+    bool textIntegrationPoint;
+    std::size_t outerOfSameName;  // the index of the next element out of this name and namespace
+    std::size_t innermostHtml;    // the index of the innermost HTML element at or outside this one
+    std::size_t innermostBound;   // the index of the innermost element that bounds HTML end tags, the same way
+  };
+
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
+  using InnermostOfName = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
 
-  std::vector<std::string> names_;                                                 // outermost first
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> counts_;  // open ones of each name
+  std::size_t innermost(HtmlNamespace space, std::string_view name) const;
+  // Closes the element at `index` and those inside it.
+  void closeFrom(std::size_t index);
+
+  std::vector<Element> elements_;           // outermost first
+  std::array<InnermostOfName, 3> innermost_;  // of each namespace: the index of the innermost open element of each name
 };
 
 }  // namespace platform

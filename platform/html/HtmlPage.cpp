@@ -6,6 +6,7 @@
 #include "platform/foundation/Utf8.h"
 #include "platform/html/CollapsedText.h"
 #include "platform/html/HtmlCharacterReference.h"
+#include "platform/html/HtmlForeignContent.h"
 #include "platform/html/HtmlOpenElements.h"
 #include "platform/html/HtmlTokenizer.h"
 
@@ -49,6 +50,17 @@ bool isVoid(std::string_view element) {
 // title, text areas and frames' stand-ins).
 bool showsItsRawText(std::string_view element) { return element == "xmp" || element == "plaintext"; }
 
+// Foreign elements whose content a browser does not show: an SVG picture's title and
+// description (a tooltip and words for screen readers), its styles and scripts, and a
+// MathML formula's annotations (the same formula in other notations).
+bool hidesItsContent(HtmlNamespace space, std::string_view element) {
+  if (space == HtmlNamespace::svg) {
+    return element == "title" || element == "desc" || element == "style" || element == "script" ||
+           element == "metadata";
+  }
+  return space == HtmlNamespace::mathMl && (element == "annotation" || element == "annotation-xml");
+}
+
 // An <a> with an href whose end has not come yet.
 struct OpenLink {
   OpenLink(std::string address, std::size_t outside) : href(std::move(address)), depth(outside) {}
@@ -57,10 +69,13 @@ struct OpenLink {
   std::size_t depth;  // how many elements were open around it: closing one of them ends it
 };
 
-// What the tokens leave of a page. Open elements are tracked only to know where a link
-// ends: at its own end tag, at the next <a> (as browsers close one link with the next), at
-// the end of an element it lies in, or at the end of the page. A tag parts the text before
-// it from the text after it, as a space would; an end tag that closes nothing is not there.
+// What the tokens leave of a page. Open elements are tracked to know where a link ends (at
+// its own end tag, at the next HTML <a>, as browsers close one link with the next, at the
+// end of an element it lies in, or at the end of the page), where the text lies in an
+// element that hides it, and where SVG and MathML content starts and ends: there the tags
+// are read by its rules, an SVG <title> being no title of the page, and an SVG <a> with an
+// address a link. A tag parts the text before it from the text after it, as a space would;
+// an end tag that closes nothing is not there.
 class PageReader final : public HtmlTokenHandler {
  public:
   void text(std::string_view piece) override {
@@ -68,28 +83,44 @@ class PageReader final : public HtmlTokenHandler {
       if (title_) title_->add(piece);
       if (!rawTextShown_) return;
     }
+    if (hiddenOutside_) return;
     text_.add(piece);
     if (openLink_) openLink_->text.add(piece);
   }
 
-  void startTag(std::string_view name, const HtmlAttributes& attributes) override {
+  HtmlTokenizer::Content startTag(std::string_view name, const HtmlAttributes& attributes, bool selfClosing) override {
     addBreak();
+    if (openElements_.readsInForeignContent(name)) {
+      if (!HtmlForeignContent::leavesForeignContent(name, attributes)) {
+        openForeign(openElements_.currentNamespace(), name, attributes, selfClosing);
+        return HtmlTokenizer::Content::markup;
+      }
+      openElements_.leaveForeignContent();
+      afterClosing();
+    }
+    if (const HtmlNamespace space = HtmlForeignContent::namespaceOf(name); space != HtmlNamespace::html) {
+      openForeign(space, name, attributes, selfClosing);
+      return HtmlTokenizer::Content::markup;
+    }
     if (name == "a") {
       openElements_.close("a");
+      afterClosing();
       endLink();
-      startLink(attributes);
+      startLink(attributes.find("href"));
     }
     if (name == "base" && !page_.baseHref) {
       // Links resolve against the first base address a page gives, wherever it stands.
       if (const auto href = attributes.find("href")) page_.baseHref = trimWhitespace(HtmlCharacterReference::decode(*href));
     }
-    if (HtmlTokenizer::contentOf(name) != HtmlTokenizer::Content::markup) {
+    const HtmlTokenizer::Content content = HtmlTokenizer::contentOf(name);
+    if (content != HtmlTokenizer::Content::markup) {
       rawElement_ = true;
       rawTextShown_ = showsItsRawText(name);
       if (name == "title" && !page_.title) title_.emplace(HtmlPage::maximumTextCharacters);
     } else if (!isVoid(name)) {
       openElements_.open(name);
     }
+    return content;
   }
 
   void endTag(std::string_view name) override {
@@ -99,12 +130,20 @@ class PageReader final : public HtmlTokenHandler {
       addBreak();
       return;
     }
-    const bool closed = openElements_.close(name);
-    const bool endedLink = name == "a" && endLink();
+    bool foreign = openElements_.currentNamespace() != HtmlNamespace::html;
+    if (foreign && (name == "p" || name == "br")) {
+      openElements_.leaveForeignContent();
+      afterClosing();
+      foreign = false;
+    }
+    const bool closed = foreign ? openElements_.closeForeign(name) : openElements_.close(name);
+    const bool endedLink = !foreign && name == "a" && endLink();
     if (!closed && !endedLink) return;
     addBreak();
-    if (openLink_ && openElements_.depth() <= openLink_->depth) endLink();
+    afterClosing();
   }
+
+  bool inForeignContent() const override { return openElements_.currentNamespace() != HtmlNamespace::html; }
 
   HtmlPage finish() && {
     endRawElement();
@@ -119,11 +158,31 @@ class PageReader final : public HtmlTokenHandler {
     if (openLink_) openLink_->text.addBreak();
   }
 
-  void startLink(const HtmlAttributes& attributes) {
-    if (page_.links.size() >= HtmlPage::maximumLinks) return;
-    if (const auto href = attributes.find("href")) {
-      openLink_.emplace(trimWhitespace(HtmlCharacterReference::decode(*href)), openElements_.depth());
+  // A self-closing tag opens no foreign element, as it opens no HTML one.
+  void openForeign(HtmlNamespace space, std::string_view name, const HtmlAttributes& attributes, bool selfClosing) {
+    if (selfClosing) return;
+    const std::size_t outside = openElements_.depth();
+    openElements_.open(name, space, HtmlForeignContent::isHtmlIntegrationPoint(space, name, attributes));
+    if (openElements_.depth() == outside) return;
+    if (!hiddenOutside_ && hidesItsContent(space, name)) hiddenOutside_ = outside;
+    if (space == HtmlNamespace::svg && name == "a") {
+      endLink();
+      // SVG 2 names a link's address href, SVG 1 xlink:href.
+      const auto href = attributes.find("href");
+      startLink(href ? href : attributes.find("xlink:href"), outside);
     }
+  }
+
+  // What ends with the elements closed: a link or hidden text in one of them.
+  void afterClosing() {
+    if (hiddenOutside_ && openElements_.depth() <= *hiddenOutside_) hiddenOutside_.reset();
+    if (openLink_ && openElements_.depth() <= openLink_->depth) endLink();
+  }
+
+  void startLink(std::optional<std::string_view> href) { startLink(href, openElements_.depth()); }
+  void startLink(std::optional<std::string_view> href, std::size_t outside) {
+    if (page_.links.size() >= HtmlPage::maximumLinks || !href) return;
+    openLink_.emplace(trimWhitespace(HtmlCharacterReference::decode(*href)), outside);
   }
 
   // Answers whether a link was open.
@@ -148,6 +207,9 @@ class PageReader final : public HtmlTokenHandler {
   bool rawElement_ = false;           // while the content of a script, a title, ... is read
   bool rawTextShown_ = false;         // whether that content is text of the page
   std::optional<CollapsedText> title_;  // while the first title is read
+  // While the text lies in an element that hides it: how many elements are open around
+  // the outermost such element.
+  std::optional<std::size_t> hiddenOutside_;
 };
 
 }  // namespace

@@ -150,6 +150,8 @@ class Tokenizer {
       }
     } else if (next == '!' && page_.substr(at_ + 2, 2) == "--") {
       comment(at_ + 4);
+    } else if (next == '!' && page_.substr(at_ + 2, 7) == "[CDATA[" && handler_.inForeignContent()) {
+      characterData(at_ + 9);
     } else {
       passOver(at_ + 2);  // a doctype, a declaration or a processing instruction
     }
@@ -187,6 +189,14 @@ class Tokenizer {
     at_ = page_.size();
   }
 
+  // A CDATA section's text starts at `from`; it ends at "]]>", or at the end of the page.
+  void characterData(std::size_t from) {
+    const std::size_t close = page_.find("]]>", from);
+    const std::size_t end = close == std::string_view::npos ? page_.size() : close;
+    text(from, end, false);
+    at_ = close == std::string_view::npos ? page_.size() : close + 3;
+  }
+
   void readName() {
     name_.clear();
     for (; at_ < page_.size() && !isAsciiSpace(page_[at_]) && page_[at_] != '/' && page_[at_] != '>'; ++at_) {
@@ -198,22 +208,29 @@ class Tokenizer {
     }
   }
 
-  // Moves past a tag's attributes and its '>'; answers the attributes' text.
-  std::string_view readAttributes() {
+  struct TagRest {
+    std::string_view attributes;
+    bool selfClosing;
+  };
+
+  // Moves past a tag's attributes and its '>'. The tag closes itself when a '/' that is
+  // no part of an attribute stands just before the '>': "<br/>", "<path d='M0'/>", but not
+  // "<path d=M0/>", whose value runs to the '>'.
+  TagRest readAttributes() {
     const std::size_t start = at_;
-    while (readAttribute(page_, at_)) {
-    }
-    const std::string_view attributes = page_.substr(start, at_ - start);
+    std::size_t lastAttributeEnd = std::string_view::npos;
+    while (readAttribute(page_, at_)) lastAttributeEnd = at_;
+    const TagRest rest{page_.substr(start, at_ - start),
+                       at_ < page_.size() && at_ > start && page_[at_ - 1] == '/' && at_ != lastAttributeEnd};
     if (at_ < page_.size()) ++at_;
-    return attributes;
+    return rest;
   }
 
   void startTag() {
     readName();
-    const HtmlAttributes attributes(readAttributes());
-    content_ = HtmlTokenizer::contentOf(name_);
+    const TagRest rest = readAttributes();
+    content_ = handler_.startTag(name_, HtmlAttributes(rest.attributes), rest.selfClosing);
     if (content_ != HtmlTokenizer::Content::markup) rawElement_ = name_;
-    handler_.startTag(name_, attributes);
   }
 
   void endTag() {

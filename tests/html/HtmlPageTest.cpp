@@ -214,6 +214,116 @@ TEST(HtmlPageTest, EndTagsMatchingNoOpenElementUnderDeepNesting) {
   });
 }
 
+// Inside an SVG picture or a MathML formula, a title, a style, a script or a text area is
+// an element like any other, and a tag that closes itself opens nothing: what follows is
+// the page's again. What a browser does not show of them, the reader does not either.
+TEST(HtmlPageTest, SvgAndMathMlAreReadByTheirOwnRules) {
+  expectPages({
+      {"<svg><title/><path/></svg><p>Hello <a href=/x>x</a></p>", std::nullopt, {{"/x", "x"}}, "Hello x"},
+      {"<svg><style/></svg><p>after <a href=/y>y</a>", std::nullopt, {{"/y", "y"}}, "after y"},
+      {"<SVG><Title/><script/><textarea/></SVG>after<title>Page</title>", "Page", {}, "after"},
+      {"<svg><title>Icon</title><path d='M0 0'/></svg>text<title>Page</title>", "Page", {}, "text"},
+      {"<svg><style>.a{fill:red}</style><script>var a = 1;</script><desc>Words</desc><metadata>m</metadata>"
+       "<text>Label</text></svg>",
+       std::nullopt, {}, "Label"},
+      {"<svg><textarea><a href=/t>t</a></textarea></svg>after", std::nullopt, {{"/t", "t"}}, "t after"},
+      {"<math><mi>x</mi><mo>=</mo><mn>1</mn><style>s</style><title>T</title></math>", std::nullopt, {}, "x = 1 s T"},
+      {"<math><semantics><mi>x</mi><annotation>x^1</annotation><annotation-xml>y</annotation-xml></semantics></math>",
+       std::nullopt, {}, "x"},
+      {"<svg/><title>Page</title>", "Page", {}, ""},
+      {"<math/><textarea>a<b>b</b></textarea>after", std::nullopt, {}, "after"},
+      {"<svg><path d=M0/>in path</path><title>T</title></svg>after", std::nullopt, {}, "in path after"},
+      {"<svg><title a='x/'>hidden</title></svg>shown", std::nullopt, {}, "shown"},
+      {"<svg><title>a<b>b</b></title></svg>c", std::nullopt, {}, "c"},
+  });
+}
+
+// A tag that HTML's text and layout are made of leaves the SVG or MathML content it stands
+// in, as in browsers; so does an end tag of an HTML element around that content.
+TEST(HtmlPageTest, TagsThatLeaveSvgAndMathMl) {
+  expectPages({
+      {"<svg><g><div>in div<title>T</title></div></g></svg>", "T", {}, "in div"},
+      {"<svg><font color=red><title>T</title></font></svg>", "T", {}, ""},
+      {"<svg><font face=serif size=2><title>T</title>", "T", {}, ""},
+      {"<svg><font><title>T</title></font></svg>after", std::nullopt, {}, "after"},
+      {"<math><mrow><p>x<textarea><b>y</b></textarea>", std::nullopt, {}, "x"},
+      {"<svg><g><B>bold</B><title>T</title>", "T", {}, "bold"},
+      {"<svg><g><h6>h</h6><ul><li>l</ul><title>T</title>", "T", {}, "h l"},
+      {"<svg><g></p><title>T</title>", "T", {}, ""},
+      {"<svg><g></br><title>T</title>", "T", {}, ""},
+      {"<div><svg><g></div><title>T</title>", "T", {}, ""},
+      {"<div><a href=/d>d<svg><g>g</div>after", std::nullopt, {{"/d", "d g"}}, "d g after"},
+      {"<svg><g></x></svg><title>T</title>", "T", {}, ""},
+      {"<svg><g></SVG><title>T</title>", "T", {}, ""},
+      {"<svg><foreignObject><p>x</p></foreignObject><title>T</title></svg>", std::nullopt, {}, "x"},
+      {"<svg><foreignObject><svg><g></foreignObject><title>T</title></svg>", std::nullopt, {}, ""},
+      {"<svg><foreignObject><div></svg><title>T</title>", "T", {}, ""},
+      {"<div><svg><desc><p>x</div>y", std::nullopt, {}, ""},
+      {"<div><svg><g><p>x</div>y", std::nullopt, {}, "x y"},
+  });
+}
+
+// Inside an SVG foreignObject, desc or title, MathML's mi, mo, mn, ms and mtext, and an
+// annotation-xml that says it holds HTML, the page's tags are HTML's again, so a text area
+// or a title holds text once more.
+TEST(HtmlPageTest, HtmlRulesHoldAgainInsideIntegrationPoints) {
+  expectPages({
+      {"<svg><foreignObject><textarea><b>x</b></textarea><p>y</p></foreignObject></svg>", std::nullopt, {}, "y"},
+      {"<svg><foreignObject><title>T</title></foreignObject></svg>", "T", {}, ""},
+      {"<math><mi><textarea><a href=/m>m</a></textarea></mi></math>after", std::nullopt, {}, "after"},
+      {"<math><mtext><b>x</b><title>T</title></mtext></math>", "T", {}, "x"},
+      {"<math><mi><mglyph/><title>T</title></mi></math>", "T", {}, ""},
+      {"<math><mi><mglyph><title>T</title></mglyph></mi></math>", std::nullopt, {}, "T"},
+      {"<math><annotation-xml encoding=\"TEXT/HTML\"><title>T</title></annotation-xml></math>", "T", {}, ""},
+      {"<math><annotation-xml encoding='application/xhtml+xml'><title>T</title></annotation-xml></math>", "T", {}, ""},
+      {"<math><annotation-xml><title>T</title></annotation-xml></math>", std::nullopt, {}, ""},
+      {"<math><annotation-xml encoding=text/plain><title>T</title></annotation-xml></math>", std::nullopt, {}, ""},
+      {"<math><annotation-xml><svg><foreignObject><title>T</title>", "T", {}, ""},
+      {"<math><mi><svg><title>T</title></svg></mi></math>", std::nullopt, {}, ""},
+  });
+}
+
+// "<![CDATA[" starts text in SVG and MathML, up to "]]>" or the end of the page; in HTML
+// it is a declaration, passed over up to its '>'.
+TEST(HtmlPageTest, CharacterDataIsTextInSvgAndMathMl) {
+  expectPages({
+      {"<svg><text><![CDATA[a<b>&amp;]]></text></svg>after", std::nullopt, {}, "a<b>&amp; after"},
+      {"<math><mi><![CDATA[x<y]]></mi></math>", std::nullopt, {}, "x<y"},
+      {"<svg><foreignObject><![CDATA[z]]></foreignObject></svg>", std::nullopt, {}, "z"},
+      {"<svg><text><![CDATA[a</text></svg><p>b]]", std::nullopt, {}, "a</text></svg><p>b]]"},
+      {"<svg><text><![CDATA[]]]]]>x</text></svg>", std::nullopt, {}, "]]]x"},
+      {"<p><![CDATA[x]]>y</p>", std::nullopt, {}, "y"},
+      {"<svg><foreignObject><p><![CDATA[x]]>y</p></foreignObject></svg>", std::nullopt, {}, "y"},
+      {"<svg><![cdata[x]]>y</svg>", std::nullopt, {}, "y"},
+  });
+}
+
+// An SVG <a> with an address is a link as an HTML one is, by SVG 2's href or SVG 1's
+// xlink:href.
+TEST(HtmlPageTest, SvgLinks) {
+  expectPages({
+      {"<svg><a href=\"/s\"><text>Go</text></a></svg>after", std::nullopt, {{"/s", "Go"}}, "Go after"},
+      {"<svg><a xlink:href=\"/old?a=1&amp;b=2\"><text>Old</text></a><text>out</text></svg>", std::nullopt,
+       {{"/old?a=1&b=2", "Old"}}, "Old out"},
+      {"<svg><a href=/x/>in</a></svg>", std::nullopt, {{"/x/", "in"}}, "in"},
+      {"<svg><a href='/x'/>out</svg>", std::nullopt, {}, "out"},
+      {"<svg><a><text>none</text></a></svg>", std::nullopt, {}, "none"},
+      {"<svg><a href=/g><text>g<p>after", std::nullopt, {{"/g", "g"}}, "g after"},
+  });
+}
+
+// SVG nested past the deepest level the reader holds is still read as SVG, and its end
+// tags close what it holds.
+TEST(HtmlPageTest, SvgNestedPastTheDeepestLevel) {
+  const int depth = 2 * static_cast<int>(HtmlOpenElements::maximumDepth);
+  expectPages({
+      {repeated("<svg>", depth) + "<title/>x" + repeated("</svg>", depth) + "<title>T</title>", "T", {}, "x"},
+      {repeated("<math>", depth) + "<textarea/>y" + repeated("</math>", depth) + "<textarea>z</textarea>", std::nullopt,
+       {}, "y"},
+      {repeated("<div><svg>", depth) + "<p>x</p>" + repeated("</svg></div>", depth) + "<title>T</title>", "T", {}, "x"},
+  });
+}
+
 TEST(HtmlPageTest, DeclarationsAndStrayMarksAreNotText) {
   expectPages({
       {"<!DOCTYPE html>x<?xml y ?>z<!x>w", std::nullopt, {}, "xzw"},
@@ -248,6 +358,50 @@ TEST(HtmlOpenElementsTest, AnEndTagClosesItsInnermostElementAndThoseInside) {
   EXPECT_TRUE(elements.close("div"));
   EXPECT_EQ(elements.depth(), 0u);
   EXPECT_FALSE(elements.close("div"));
+}
+
+TEST(HtmlOpenElementsTest, EndTagsInForeignContentCloseForeignElementsFirst) {
+  HtmlOpenElements elements;
+  elements.open("div");
+  elements.open("svg", HtmlNamespace::svg);
+  elements.open("g", HtmlNamespace::svg);
+  EXPECT_EQ(elements.currentNamespace(), HtmlNamespace::svg);
+  EXPECT_TRUE(elements.readsInForeignContent("title"));
+  EXPECT_FALSE(elements.close("g")) << "HTML's rules close HTML elements only";
+  EXPECT_TRUE(elements.closeForeign("g"));
+  EXPECT_EQ(elements.depth(), 2u);
+  elements.open("foreignobject", HtmlNamespace::svg, true);
+  EXPECT_FALSE(elements.readsInForeignContent("title"));
+  elements.open("p");
+  EXPECT_FALSE(elements.close("div")) << "not past the integration point";
+  EXPECT_FALSE(elements.closeForeign("svg")) << "not from inside HTML content";
+  EXPECT_EQ(elements.depth(), 4u);
+  EXPECT_TRUE(elements.close("p"));
+  EXPECT_FALSE(elements.closeForeign("div")) << "not past the integration point either";
+  EXPECT_TRUE(elements.closeForeign("foreignobject"));
+  EXPECT_TRUE(elements.closeForeign("div")) << "an HTML element around the foreign ones";
+  EXPECT_EQ(elements.depth(), 0u);
+}
+
+TEST(HtmlOpenElementsTest, LeavingForeignContentStopsAtHtmlOrAnIntegrationPoint) {
+  HtmlOpenElements elements;
+  elements.open("div");
+  elements.open("math", HtmlNamespace::mathMl);
+  elements.open("mi", HtmlNamespace::mathMl);
+  elements.open("svg", HtmlNamespace::svg);
+  elements.open("g", HtmlNamespace::svg);
+  elements.leaveForeignContent();
+  EXPECT_EQ(elements.depth(), 3u) << "the mi reads its start tags by HTML's rules";
+  EXPECT_FALSE(elements.readsInForeignContent("b"));
+  EXPECT_TRUE(elements.readsInForeignContent("mglyph"));
+  EXPECT_FALSE(elements.close("mi")) << "HTML's rules close HTML elements only";
+  EXPECT_TRUE(elements.closeForeign("mi"));
+  elements.open("annotation-xml", HtmlNamespace::mathMl);
+  EXPECT_FALSE(elements.readsInForeignContent("svg"));
+  EXPECT_TRUE(elements.readsInForeignContent("b"));
+  elements.leaveForeignContent();
+  EXPECT_EQ(elements.depth(), 1u);
+  EXPECT_EQ(elements.currentNamespace(), HtmlNamespace::html);
 }
 
 TEST(HtmlOpenElementsTest, NothingIsHeldPastTheDeepestLevel) {
