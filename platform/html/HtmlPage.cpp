@@ -75,7 +75,8 @@ struct OpenLink {
 // element that hides it, and where SVG and MathML content starts and ends: there the tags
 // are read by its rules, an SVG <title> being no title of the page, and an SVG <a> with an
 // address a link. A tag parts the text before it from the text after it, as a space would;
-// an end tag that closes nothing is not there.
+// an end tag that closes nothing is not there, but for </br> and </p>, which browsers read
+// as a line break and an empty paragraph.
 class PageReader final : public HtmlTokenHandler {
  public:
   void text(std::string_view piece) override {
@@ -136,9 +137,14 @@ class PageReader final : public HtmlTokenHandler {
       afterClosing();
       foreign = false;
     }
+    if (!foreign && name == "br") {
+      addBreak();
+      return;
+    }
     const bool closed = foreign ? openElements_.closeForeign(name) : openElements_.close(name);
     const bool endedLink = !foreign && name == "a" && endLink();
-    if (!closed && !endedLink) return;
+    const bool emptyParagraph = !foreign && name == "p";
+    if (!closed && !endedLink && !emptyParagraph) return;
     addBreak();
     afterClosing();
   }

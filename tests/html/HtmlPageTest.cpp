@@ -324,6 +324,19 @@ TEST(HtmlPageTest, SvgNestedPastTheDeepestLevel) {
   });
 }
 
+// Browsers read </br> as <br>, and a </p> with no paragraph open as an empty paragraph:
+// both part the words around them. Other end tags that close nothing are not there.
+TEST(HtmlPageTest, EndTagsOfALineBreakOrAParagraphThatIsNotOpenPartTheWords) {
+  expectPages({
+      {"a</br>b</BR >c</br/>d", std::nullopt, {}, "a b c d"},
+      {"a</p>b<div>c</P>d</div>", std::nullopt, {}, "a b c d"},
+      {"<a href=/x>a</br>b</p>c</a>", std::nullopt, {{"/x", "a b c"}}, "a b c"},
+      {"<p><svg><foreignObject>a</p>b", std::nullopt, {}, "a b"},
+      {"<math><mi>a</br>b</mi></math>", std::nullopt, {}, "a b"},
+      {"a</div>b</span>c</x>d", std::nullopt, {}, "abcd"},
+  });
+}
+
 TEST(HtmlPageTest, DeclarationsAndStrayMarksAreNotText) {
   expectPages({
       {"<!DOCTYPE html>x<?xml y ?>z<!x>w", std::nullopt, {}, "xzw"},
