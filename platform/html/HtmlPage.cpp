@@ -142,7 +142,8 @@ class PageReader final : public HtmlTokenHandler {
       return;
     }
     const bool closed = foreign ? openElements_.closeForeign(name) : openElements_.close(name);
-    const bool endedLink = !foreign && name == "a" && endLink();
+    // A link's end tag ends it, even where the reader holds no element for it.
+    const bool endedLink = name == "a" && (!foreign || !closed) && endLink();
     const bool emptyParagraph = !foreign && name == "p";
     if (!closed && !endedLink && !emptyParagraph) return;
     addBreak();
@@ -164,19 +165,19 @@ class PageReader final : public HtmlTokenHandler {
     if (openLink_) openLink_->text.addBreak();
   }
 
-  // A self-closing tag opens no foreign element, as it opens no HTML one.
+  // A self-closing tag opens no foreign element (a link of no text, at most).
   void openForeign(HtmlNamespace space, std::string_view name, const HtmlAttributes& attributes, bool selfClosing) {
-    if (selfClosing) return;
     const std::size_t outside = openElements_.depth();
-    openElements_.open(name, space, HtmlForeignContent::isHtmlIntegrationPoint(space, name, attributes));
-    if (openElements_.depth() == outside) return;
-    if (!hiddenOutside_ && hidesItsContent(space, name)) hiddenOutside_ = outside;
     if (space == HtmlNamespace::svg && name == "a") {
       endLink();
       // SVG 2 names a link's address href, SVG 1 xlink:href.
       const auto href = attributes.find("href");
       startLink(href ? href : attributes.find("xlink:href"), outside);
+      if (selfClosing) endLink();
     }
+    if (selfClosing) return;
+    openElements_.open(name, space, HtmlForeignContent::isHtmlIntegrationPoint(space, name, attributes));
+    if (openElements_.depth() > outside && !hiddenOutside_ && hidesItsContent(space, name)) hiddenOutside_ = outside;
   }
 
   // What ends with the elements closed: a link or hidden text in one of them.

@@ -306,7 +306,7 @@ TEST(HtmlPageTest, SvgLinks) {
       {"<svg><a xlink:href=\"/old?a=1&amp;b=2\"><text>Old</text></a><text>out</text></svg>", std::nullopt,
        {{"/old?a=1&b=2", "Old"}}, "Old out"},
       {"<svg><a href=/x/>in</a></svg>", std::nullopt, {{"/x/", "in"}}, "in"},
-      {"<svg><a href='/x'/>out</svg>", std::nullopt, {}, "out"},
+      {"<svg><a href='/x'/>out</svg>", std::nullopt, {{"/x", ""}}, "out"},
       {"<svg><a><text>none</text></a></svg>", std::nullopt, {}, "none"},
       {"<svg><a href=/g><text>g<p>after", std::nullopt, {{"/g", "g"}}, "g after"},
   });
@@ -321,6 +321,7 @@ TEST(HtmlPageTest, SvgNestedPastTheDeepestLevel) {
       {repeated("<math>", depth) + "<textarea/>y" + repeated("</math>", depth) + "<textarea>z</textarea>", std::nullopt,
        {}, "y"},
       {repeated("<div><svg>", depth) + "<p>x</p>" + repeated("</svg></div>", depth) + "<title>T</title>", "T", {}, "x"},
+      {repeated("<svg>", depth) + "<a href=/deep>deep</a>after", std::nullopt, {{"/deep", "deep"}}, "deep after"},
   });
 }
 
