@@ -67,19 +67,15 @@ std::size_t readName(std::string_view text, std::size_t at, std::string& out, Ht
       return runEnd + 1 - at;
     }
   }
-  for (std::size_t length = std::min(runEnd - nameStart, HtmlNamedCharacters::longestLegacyName);
-       length >= HtmlNamedCharacters::shortestLegacyName; --length) {
-    const auto* named = HtmlNamedCharacters::find(text.substr(nameStart, length));
-    if (!named) continue;
-    const std::size_t end = nameStart + length;
-    if (place == HtmlCharacterReference::Place::attributeValue && end < text.size() &&
-        (text[end] == '=' || isAsciiAlphanumeric(text[end]))) {
-      return 0;
-    }
-    appendCharacters(out, *named);
-    return end - at;
+  const auto* legacy = HtmlNamedCharacters::findLegacyNameAtStart(text.substr(nameStart, runEnd - nameStart));
+  if (!legacy) return 0;
+  const std::size_t end = nameStart + legacy->name.size();
+  if (place == HtmlCharacterReference::Place::attributeValue && end < text.size() &&
+      (text[end] == '=' || isAsciiAlphanumeric(text[end]))) {
+    return 0;
   }
-  return 0;
+  appendCharacters(out, *legacy);
+  return end - at;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/html/HtmlNamedCharacters.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 namespace platform {
@@ -475,17 +477,74 @@ static_assert(std::size(namedCharacters) == 2231);
 static_assert(std::ranges::is_sorted(namedCharacters, {}, &HtmlNamedCharacter::name));
 static_assert(std::ranges::max(namedCharacters, {}, [](const HtmlNamedCharacter& c) { return c.name.size(); })
                   .name.size() == HtmlNamedCharacters::longestName);
-static_assert(std::ranges::all_of(namedCharacters, [](const HtmlNamedCharacter& c) {
-  return c.name.ends_with(';') || (c.name.size() >= HtmlNamedCharacters::shortestLegacyName &&
-                                   c.name.size() <= HtmlNamedCharacters::longestLegacyName);
-}));
+
+// Where the names of each first letter are in a table ordered by name, so that a look-up
+// searches only those: a page's references that name nothing cost a few comparisons each.
+struct Span {
+  std::uint16_t begin = 0;
+  std::uint16_t end = 0;
+};
+using FirstLetterSpans = std::array<Span, 128>;
+
+template <typename Name>
+constexpr FirstLetterSpans spansOfFirstLetters(std::size_t count, Name nameAt) {
+  FirstLetterSpans spans{};
+  for (std::size_t i = 0; i < count; ++i) {
+    Span& span = spans[static_cast<unsigned char>(nameAt(i).front())];
+    if (span.end == 0) span.begin = static_cast<std::uint16_t>(i);
+    span.end = static_cast<std::uint16_t>(i + 1);
+  }
+  return spans;
+}
+
+constexpr FirstLetterSpans namedSpans = spansOfFirstLetters(std::size(namedCharacters), [](std::size_t i) {
+  return namedCharacters[i].name;
+});
+
+constexpr bool isLegacy(const HtmlNamedCharacter& named) { return !named.name.ends_with(';'); }
+
+constexpr std::size_t legacyCount = std::ranges::count_if(namedCharacters, isLegacy);
+static_assert(legacyCount == 106);
+
+// The legacy names' places in the table, in its order.
+constexpr auto legacyNames = [] {
+  std::array<std::uint16_t, legacyCount> places{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < std::size(namedCharacters); ++i) {
+    if (isLegacy(namedCharacters[i])) places[next++] = static_cast<std::uint16_t>(i);
+  }
+  return places;
+}();
+
+constexpr FirstLetterSpans legacySpans = spansOfFirstLetters(legacyCount, [](std::size_t i) {
+  return namedCharacters[legacyNames[i]].name;
+});
+
+Span spanOf(const FirstLetterSpans& spans, std::string_view text) {
+  if (text.empty() || static_cast<unsigned char>(text.front()) >= spans.size()) return {};
+  return spans[static_cast<unsigned char>(text.front())];
+}
 
 }  // namespace
 
 const HtmlNamedCharacter* HtmlNamedCharacters::find(std::string_view name) {
-  const auto found = std::ranges::lower_bound(namedCharacters, name, {}, &HtmlNamedCharacter::name);
-  if (found == std::end(namedCharacters) || found->name != name) return nullptr;
+  const Span span = spanOf(namedSpans, name);
+  const auto first = std::begin(namedCharacters) + span.begin;
+  const auto last = std::begin(namedCharacters) + span.end;
+  const auto found = std::lower_bound(first, last, name,
+                                      [](const HtmlNamedCharacter& named, std::string_view n) { return named.name < n; });
+  if (found == last || found->name != name) return nullptr;
   return &*found;
+}
+
+const HtmlNamedCharacter* HtmlNamedCharacters::findLegacyNameAtStart(std::string_view text) {
+  const Span span = spanOf(legacySpans, text);
+  const HtmlNamedCharacter* longest = nullptr;
+  for (std::size_t i = span.begin; i < span.end; ++i) {
+    const HtmlNamedCharacter& named = namedCharacters[legacyNames[i]];
+    if (text.starts_with(named.name) && (!longest || named.name.size() > longest->name.size())) longest = &named;
+  }
+  return longest;
 }
 
 }  // namespace platform

@@ -16,12 +16,12 @@ struct HtmlNamedCharacter {
 // "amp", "nbsp" and "copy") also without one.
 class HtmlNamedCharacters {
  public:
-  static constexpr std::size_t longestName = 32;        // "CounterClockwiseContourIntegral;"
-  static constexpr std::size_t longestLegacyName = 6;   // "frac34", "middot", ...
-  static constexpr std::size_t shortestLegacyName = 2;  // "gt", "lt", "GT", "LT"
+  static constexpr std::size_t longestName = 32;  // "CounterClockwiseContourIntegral;"
 
   // The reference named exactly `name` (with its ';' if it has one), or nullptr.
   static const HtmlNamedCharacter* find(std::string_view name);
+  // The longest legacy name that `text` starts with, or nullptr.
+  static const HtmlNamedCharacter* findLegacyNameAtStart(std::string_view text);
 };
 
 }  // namespace platform

@@ -12,22 +12,18 @@ void HtmlOpenElements::open(std::string_view name, HtmlNamespace space, bool htm
   const std::size_t index = elements_.size();
   const Element* outer = elements_.empty() ? nullptr : &elements_.back();
   InnermostOfName& ofName = innermost_[indexOf(space)];
-  const auto found = ofName.find(name);
-  Element element{
-      std::string(name),
+  auto entry = ofName.find(name);
+  if (entry == ofName.end()) entry = ofName.emplace(std::string(name), none).first;
+  elements_.push_back(Element{
+      &*entry,
       space,
       htmlIntegrationPoint,
       HtmlForeignContent::isTextIntegrationPoint(space, name),
-      found == ofName.end() ? none : found->second,
+      entry->second,
       space == HtmlNamespace::html ? index : (outer ? outer->innermostHtml : none),
       HtmlForeignContent::boundsEndTags(space, name) ? index : (outer ? outer->innermostBound : none),
-  };
-  if (found == ofName.end()) {
-    ofName.emplace(element.name, index);
-  } else {
-    found->second = index;
-  }
-  elements_.push_back(std::move(element));
+  });
+  entry->second = index;
 }
 
 std::size_t HtmlOpenElements::innermost(HtmlNamespace space, std::string_view name) const {
@@ -79,17 +75,19 @@ bool HtmlOpenElements::readsInForeignContent(std::string_view name) const {
   if (current.space == HtmlNamespace::html || current.htmlIntegrationPoint) return false;
   if (current.textIntegrationPoint) return name == "mglyph" || name == "malignmark";
   // An annotation-xml holds SVG pictures whatever it says it holds.
-  return !(current.space == HtmlNamespace::mathMl && current.name == "annotation-xml" && name == "svg");
+  return !(current.space == HtmlNamespace::mathMl && current.name->first == "annotation-xml" && name == "svg");
 }
 
 void HtmlOpenElements::closeFrom(std::size_t index) {
   while (elements_.size() > index) {
-    Element& innermost = elements_.back();
+    const Element& innermost = elements_.back();
     InnermostOfName& ofName = innermost_[indexOf(innermost.space)];
-    if (innermost.outerOfSameName == none) {
-      ofName.erase(ofName.find(innermost.name));
+    // A name none is open of keeps its entry while there are few, so that a page opening
+    // and closing the same element over and over costs no memory allocation each time.
+    if (innermost.outerOfSameName == none && ofName.size() > maximumDepth) {
+      ofName.erase(innermost.name->first);
     } else {
-      ofName.find(innermost.name)->second = innermost.outerOfSameName;
+      innermost.name->second = innermost.outerOfSameName;
     }
     elements_.pop_back();
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,8 +47,20 @@ class HtmlOpenElements {
  private:
   static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
+  // FNV-1a: element names are short, and a tag's name is hashed once or twice a tag.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      std::uint64_t hash = 0xcbf29ce484222325;
+      for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+      return static_cast<std::size_t>(hash);
+    }
+  };
+  // Of each name, the index of the innermost open element of that name, or `none`.
+  using InnermostOfName = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+
   struct Element {
-    std::string name;
+    InnermostOfName::value_type* name;  // its name's entry, which stays while an element of the name is open
     HtmlNamespace space;
     bool htmlIntegrationPoint;
     bool textIntegrationPoint;
@@ -56,18 +69,12 @@ class HtmlOpenElements {
     std::size_t innermostBound;   // the index of the innermost element that bounds HTML end tags, the same way
   };
 
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  using InnermostOfName = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
-
   std::size_t innermost(HtmlNamespace space, std::string_view name) const;
   // Closes the element at `index` and those inside it.
   void closeFrom(std::size_t index);
 
   std::vector<Element> elements_;           // outermost first
-  std::array<InnermostOfName, 3> innermost_;  // of each namespace: the index of the innermost open element of each name
+  std::array<InnermostOfName, 3> innermost_;  // of each namespace
 };
 
 }  // namespace platform

@@ -90,35 +90,31 @@ class Tokenizer {
     }
   }
 
-  // Text from `from` to `to` with no tags in it.
+  // Text from `from` to `to` with no tags in it. An '&' that starts no reference stays in
+  // the run of text it stands in.
   void text(std::size_t from, std::size_t to, bool references) {
     std::size_t run = from;
     for (std::size_t at = from; at < to;) {
-      if (page_[at] == '\0' || (references && page_[at] == '&')) {
+      if (page_[at] == '\0') {
         passOn(run, at);
-        at = special(at, references);
+        handler_.text(" ");
+        run = ++at;
+      } else if (references && page_[at] == '&') {
+        decoded_.clear();
+        const std::size_t length = HtmlCharacterReference::read(page_, at, decoded_);
+        if (length == 0) {
+          ++at;
+          continue;
+        }
+        passOn(run, at);
+        handler_.text(decoded_);
+        at += length;
         run = at;
       } else {
         ++at;
       }
     }
     passOn(run, to);
-  }
-
-  // Passes on what the '&' or NUL byte at `at` stands for; answers where the text goes on.
-  std::size_t special(std::size_t at, bool references) {
-    if (page_[at] == '\0') {
-      handler_.text(" ");
-      return at + 1;
-    }
-    decoded_.clear();
-    const std::size_t length = references ? HtmlCharacterReference::read(page_, at, decoded_) : 0;
-    if (length == 0) {
-      handler_.text("&");
-      return at + 1;
-    }
-    if (!decoded_.empty()) handler_.text(decoded_);
-    return at + length;
   }
 
   void passOn(std::size_t from, std::size_t to) {
