@@ -1,6 +1,8 @@
-// Reading a page whose end tags match none of its many open elements, beside reading a
-// well-formed page of the same size: the reader runs on the main thread, so a hostile page
-// must cost it no more than a few times an ordinary one.
+// Reading hostile pages beside reading a well-formed page of the same size: end tags that
+// match none of many open elements, SVG and MathML nested without end, scripts whose
+// escapes never let them end, CDATA never closed, references that almost name a character.
+// The reader runs on the main thread, so a hostile page must cost it no more than a few
+// times an ordinary one.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,6 +23,14 @@ std::string openThenClose(const std::string& open, const std::string& close) {
   page.reserve(kPageBytes);
   while (page.size() + open.size() + close.size() <= kPageBytes / 2) page += open;
   while (page.size() + close.size() <= kPageBytes) page += close;
+  return page;
+}
+
+// `start`, then `piece` until the page is full.
+std::string startThenRepeat(const std::string& start, const std::string& piece) {
+  std::string page = start;
+  page.reserve(kPageBytes);
+  while (page.size() + piece.size() <= kPageBytes) page += piece;
   return page;
 }
 
@@ -57,6 +67,54 @@ BENCHMARK(divsThenSpanEnds)->Unit(benchmark::kMillisecond);
 void boldsThenUnknownEnds(benchmark::State& state) { readPage(state, openThenClose("<b>", "</x>")); }
 BENCHMARK(boldsThenUnknownEnds)->Unit(benchmark::kMillisecond);
 
+void svgsThenUnknownEnds(benchmark::State& state) { readPage(state, openThenClose("<svg>", "</g>")); }
+BENCHMARK(svgsThenUnknownEnds)->Unit(benchmark::kMillisecond);
+
+// MathML's text elements read their start tags by HTML's rules, so <math> nests in them.
+void mathInTextThenUnknownEnds(benchmark::State& state) {
+  readPage(state, openThenClose("<math><mi>", "</mo>"));
+}
+BENCHMARK(mathInTextThenUnknownEnds)->Unit(benchmark::kMillisecond);
+
+// Each <p> leaves the SVG content that the tags before it opened.
+void svgsLeftByParagraphs(benchmark::State& state) {
+  readPage(state, startThenRepeat("", "<svg><g><title/><p>"));
+}
+BENCHMARK(svgsLeftByParagraphs)->Unit(benchmark::kMillisecond);
+
+// A script that a written-out script inside an escape keeps open to the end of the page.
+void scriptEscapesNeverEnding(benchmark::State& state) {
+  readPage(state, startThenRepeat("<script>", "<!--<script>"));
+}
+BENCHMARK(scriptEscapesNeverEnding)->Unit(benchmark::kMillisecond);
+
+// The script's reading goes round its states over and over, and nothing ends it.
+void scriptEscapesCycling(benchmark::State& state) {
+  readPage(state, startThenRepeat("<script>", "<!--<script></script>--></scripx "));
+}
+BENCHMARK(scriptEscapesCycling)->Unit(benchmark::kMillisecond);
+
+void cdataNeverClosed(benchmark::State& state) {
+  readPage(state, startThenRepeat("<svg><text><![CDATA[", "]]x]>] "));
+}
+BENCHMARK(cdataNeverClosed)->Unit(benchmark::kMillisecond);
+
+// References that name nothing, some as long as the longest name, or that name a legacy
+// character by a part of them only.
+void almostNamedReferences(benchmark::State& state) {
+  readPage(state, startThenRepeat("<p>", "&CounterClockwiseContourIntegrax;&frac3x;&notit;&ampx "));
+}
+BENCHMARK(almostNamedReferences)->Unit(benchmark::kMillisecond);
+
+// As many references as fit, naming nothing.
+void denseAlmostNamedReferences(benchmark::State& state) { readPage(state, startThenRepeat("<p>", "&a;")); }
+BENCHMARK(denseAlmostNamedReferences)->Unit(benchmark::kMillisecond);
+
+void almostNamedReferencesInAddresses(benchmark::State& state) {
+  readPage(state, startThenRepeat("", "<a href='&CounterClockwiseContourIntegrax;&frac34x;&notit;&ampx='>x</a>"));
+}
+BENCHMARK(almostNamedReferencesInAddresses)->Unit(benchmark::kMillisecond);
+
 ombrix::bench::Goal ratioGoal(std::string title, std::string subject) {
   ombrix::bench::Goal goal;
   goal.title = std::move(title);
@@ -68,6 +126,16 @@ ombrix::bench::Goal ratioGoal(std::string title, std::string subject) {
 
 const bool goals =
     ombrix::bench::addGoal(ratioGoal("1.2 MB page: <div>s then </span>s vs a well-formed page", "divsThenSpanEnds")) &&
-    ombrix::bench::addGoal(ratioGoal("1.2 MB page: <b>s then </x>s vs a well-formed page", "boldsThenUnknownEnds"));
+    ombrix::bench::addGoal(ratioGoal("1.2 MB page: <b>s then </x>s vs a well-formed page", "boldsThenUnknownEnds")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB page: <svg>s then </g>s vs a well-formed page", "svgsThenUnknownEnds")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: <math><mi>s then </mo>s vs a well-formed page", "mathInTextThenUnknownEnds")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: SVG that <p>s leave vs a well-formed page", "svgsLeftByParagraphs")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: <script><!--<script>... vs a well-formed page", "scriptEscapesNeverEnding")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: a script's escapes cycling vs a well-formed page", "scriptEscapesCycling")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: CDATA never closed vs a well-formed page", "cdataNeverClosed")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: almost named references vs a well-formed page", "almostNamedReferences")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: &a; after &a; vs a well-formed page", "denseAlmostNamedReferences")) &&
+    ombrix::bench::addGoal(
+        ratioGoal("1.2 MB: the same in links' addresses vs a well-formed page", "almostNamedReferencesInAddresses"));
 
 }  // namespace
