@@ -85,7 +85,7 @@ void HtmlOpenElements::closeFrom(std::size_t index) {
     // A name none is open of keeps its entry while there are few, so that a page opening
     // and closing the same element over and over costs no memory allocation each time.
     if (innermost.outerOfSameName == none && ofName.size() > maximumDepth) {
-      ofName.erase(innermost.name->first);
+      ofName.erase(ofName.find(std::string_view(innermost.name->first)));
     } else {
       innermost.name->second = innermost.outerOfSameName;
     }

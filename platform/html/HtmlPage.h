@@ -15,8 +15,8 @@ struct HtmlLink {
 };
 
 struct HtmlPage {
-  std::optional<std::string> title;     // the first <title>, whitespace collapsed, cut short
-  std::vector<HtmlLink> links;          // every <a> with an href, in page order
+  std::optional<std::string> title;     // the first HTML <title>, whitespace collapsed, cut short
+  std::vector<HtmlLink> links;          // every <a> with an href (an SVG one too), in page order
   std::string text;                     // the page's visible text, whitespace collapsed, cut short
   std::optional<std::string> baseHref;  // the href of the first <base> that has one, as for a link
 
@@ -31,8 +31,10 @@ struct HtmlPage {
   // for an attribute and the text around the tag kept, an end tag that closes no open
   // element is passed over, unclosed tags and quotes end at the end of the text, unknown
   // entities stay as written. Comments, scripts, styles and text areas add no text, nor
-  // does the title; a title or a text area holds text, never tags or links. A NUL byte
-  // parts the text as a space would.
+  // does the title; a title or a text area holds text, never tags or links. Inline SVG
+  // and MathML are read by their own rules, as browsers read them (HtmlForeignContent),
+  // and what browsers do not show of them (an SVG title, description, style or script, a
+  // formula's annotations) adds no text. A NUL byte parts the text as a space would.
   static HtmlPage parse(std::string_view html);
 };
 
