@@ -82,6 +82,11 @@ void svgsLeftByParagraphs(benchmark::State& state) {
 }
 BENCHMARK(svgsLeftByParagraphs)->Unit(benchmark::kMillisecond);
 
+// The densest tags a page can hold that each close an element and open one: every <a>
+// closes the one before it.
+void linksOpeningOverAndOver(benchmark::State& state) { readPage(state, startThenRepeat("", "<a>")); }
+BENCHMARK(linksOpeningOverAndOver)->Unit(benchmark::kMillisecond);
+
 // A script that a written-out script inside an escape keeps open to the end of the page.
 void scriptEscapesNeverEnding(benchmark::State& state) {
   readPage(state, startThenRepeat("<script>", "<!--<script>"));
@@ -130,6 +135,7 @@ const bool goals =
     ombrix::bench::addGoal(ratioGoal("1.2 MB page: <svg>s then </g>s vs a well-formed page", "svgsThenUnknownEnds")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: <math><mi>s then </mo>s vs a well-formed page", "mathInTextThenUnknownEnds")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: SVG that <p>s leave vs a well-formed page", "svgsLeftByParagraphs")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: <a> after <a> vs a well-formed page", "linksOpeningOverAndOver")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: <script><!--<script>... vs a well-formed page", "scriptEscapesNeverEnding")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: a script's escapes cycling vs a well-formed page", "scriptEscapesCycling")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: CDATA never closed vs a well-formed page", "cdataNeverClosed")) &&

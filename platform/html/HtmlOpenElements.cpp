@@ -11,11 +11,10 @@ void HtmlOpenElements::open(std::string_view name, HtmlNamespace space, bool htm
   if (elements_.size() >= maximumDepth) return;
   const std::size_t index = elements_.size();
   const Element* outer = elements_.empty() ? nullptr : &elements_.back();
-  InnermostOfName& ofName = innermost_[indexOf(space)];
-  auto entry = ofName.find(name);
-  if (entry == ofName.end()) entry = ofName.emplace(std::string(name), none).first;
+  InnermostOfName::value_type* entry = entryOf(space, name);
+  if (entry == nullptr) entry = &*innermost_[indexOf(space)].emplace(std::string(name), none).first;
   elements_.push_back(Element{
-      &*entry,
+      entry,
       space,
       htmlIntegrationPoint,
       HtmlForeignContent::isTextIntegrationPoint(space, name),
@@ -26,10 +25,20 @@ void HtmlOpenElements::open(std::string_view name, HtmlNamespace space, bool htm
   entry->second = index;
 }
 
-std::size_t HtmlOpenElements::innermost(HtmlNamespace space, std::string_view name) const {
-  const InnermostOfName& ofName = innermost_[indexOf(space)];
+HtmlOpenElements::InnermostOfName::value_type* HtmlOpenElements::entryOf(HtmlNamespace space,
+                                                                       std::string_view name) {
+  if (lastFound_ != nullptr && lastFoundSpace_ == space && lastFound_->first == name) return lastFound_;
+  InnermostOfName& ofName = innermost_[indexOf(space)];
   const auto found = ofName.find(name);
-  return found == ofName.end() ? none : found->second;
+  if (found == ofName.end()) return nullptr;
+  lastFound_ = &*found;
+  lastFoundSpace_ = space;
+  return lastFound_;
+}
+
+std::size_t HtmlOpenElements::innermost(HtmlNamespace space, std::string_view name) {
+  const auto* entry = entryOf(space, name);
+  return entry == nullptr ? none : entry->second;
 }
 
 bool HtmlOpenElements::close(std::string_view name) {
@@ -85,6 +94,7 @@ void HtmlOpenElements::closeFrom(std::size_t index) {
     // A name none is open of keeps its entry while there are few, so that a page opening
     // and closing the same element over and over costs no memory allocation each time.
     if (innermost.outerOfSameName == none && ofName.size() > maximumDepth) {
+      if (lastFound_ == innermost.name) lastFound_ = nullptr;
       ofName.erase(ofName.find(std::string_view(innermost.name->first)));
     } else {
       innermost.name->second = innermost.outerOfSameName;

@@ -69,12 +69,17 @@ class HtmlOpenElements {
     std::size_t innermostBound;   // the index of the innermost element that bounds HTML end tags, the same way
   };
 
-  std::size_t innermost(HtmlNamespace space, std::string_view name) const;
+  std::size_t innermost(HtmlNamespace space, std::string_view name);
+  // The entry of `name` in `space`, or null. The last one found is kept: a tag often asks
+  // twice for its name (an <a> closes the link open before it, then opens its own).
+  InnermostOfName::value_type* entryOf(HtmlNamespace space, std::string_view name);
   // Closes the element at `index` and those inside it.
   void closeFrom(std::size_t index);
 
   std::vector<Element> elements_;           // outermost first
   std::array<InnermostOfName, 3> innermost_;  // of each namespace
+  InnermostOfName::value_type* lastFound_ = nullptr;  // see entryOf
+  HtmlNamespace lastFoundSpace_ = HtmlNamespace::html;
 };
 
 }  // namespace platform

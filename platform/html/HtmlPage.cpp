@@ -1,5 +1,7 @@
 #include "platform/html/HtmlPage.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -35,15 +37,30 @@ std::optional<std::string> mendedUtf8(std::string_view html) {
   return out;
 }
 
-// Elements that have no content, and so no end tag.
+// Elements that have no content, and so no end tag. A page of nothing but tags asks this of
+// every one, so only the names of the tag's length are compared.
 bool isVoid(std::string_view element) {
-  static constexpr std::string_view names[] = {"area",  "base",   "basefont", "bgsound", "br",    "col",
-                                               "embed", "frame",  "hr",       "img",     "input", "keygen",
-                                               "link",  "meta",   "param",    "source",  "track", "wbr"};
-  for (const auto name : names) {
-    if (element == name) return true;
+  const auto isOneOf = [element](std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), element) != names.end();
+  };
+  switch (element.size()) {
+    case 2:
+      return isOneOf({"br", "hr"});
+    case 3:
+      return isOneOf({"col", "img", "wbr"});
+    case 4:
+      return isOneOf({"area", "base", "link", "meta"});
+    case 5:
+      return isOneOf({"embed", "frame", "input", "param", "track"});
+    case 6:
+      return isOneOf({"keygen", "source"});
+    case 7:
+      return element == "bgsound";
+    case 8:
+      return element == "basefont";
+    default:
+      return false;
   }
-  return false;
 }
 
 // Elements of raw content that a page shows as text (the others are scripts, styles, the

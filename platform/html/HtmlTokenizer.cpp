@@ -334,6 +334,7 @@ class Tokenizer {
 }  // namespace
 
 std::optional<std::string_view> HtmlAttributes::find(std::string_view name) const {
+  if (text_.empty()) return std::nullopt;  // most tags have no attributes
   std::size_t at = 0;
   while (const auto attribute = readAttribute(text_, at)) {
     if (equalsIgnoringAsciiCase(attribute->name, name)) return attribute->value;
