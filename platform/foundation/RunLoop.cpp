@@ -148,6 +148,11 @@ void RunLoop::quit() {
   wake_.notify_all();
 }
 
+bool RunLoop::isQuitRequested() const {
+  std::lock_guard lock(mutex_);
+  return quitRequested_;
+}
+
 void RunLoop::useManualClock() {
   reset();
   clock_ = std::make_shared<ManualClock>();

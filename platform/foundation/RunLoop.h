@@ -49,6 +49,9 @@ class RunLoop {
   void pump();
   // Makes the innermost `run` return; safe from any thread.
   void quit();
+  // Whether a quit waits for the innermost `run` to take it, so that a long wait nested in a
+  // turn (a `runUntil` of its own) can end early for it. Safe from any thread.
+  bool isQuitRequested() const;
 
   // Time.
   TimePoint now() const;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <unordered_map>
 
@@ -22,6 +23,11 @@ constexpr std::string_view kLogSender = "HttpClient";
 // a client that is itself a static may still read it while the process exits.
 constexpr std::string_view kJsonContentTypes[] = {"application/json", "text/json", "text/javascript", "text/plain",
                                                   "text/html"};
+
+// The pending requests of every client; clients of other run loops change it from theirs.
+// Constant-initialised and trivially destroyed, like the table above, for clients that are
+// statics themselves.
+constinit std::atomic<std::size_t> pendingInProcess{0};
 
 struct Result {
   std::optional<HttpReply> reply;
@@ -105,28 +111,40 @@ class HttpClient::Core : public HttpTask::Canceller {
     std::uint64_t transferId = 0;
   };
 
-  void cancelTask(std::uint64_t id) override {
+  ~Core() override { pendingInProcess -= pending.size(); }
+
+  void add(std::uint64_t id, Pending callbacks) {
+    pending.emplace(id, std::move(callbacks));
+    ++pendingInProcess;
+  }
+
+  // The request's callbacks, no longer pending.
+  std::optional<Pending> take(std::uint64_t id) {
     const auto found = pending.find(id);
-    if (found == pending.end()) return;
-    const auto transferId = found->second.transferId;
+    if (found == pending.end()) return std::nullopt;
+    Pending callbacks = std::move(found->second);
     pending.erase(found);
-    worker.cancel(transferId);
+    --pendingInProcess;
+    return callbacks;
+  }
+
+  void cancelTask(std::uint64_t id) override {
+    if (auto callbacks = take(id)) worker.cancel(callbacks->transferId);
   }
 
   bool isPending(std::uint64_t id) const override { return pending.count(id) != 0; }
 
   void deliver(std::uint64_t id, Result result) {
-    const auto found = pending.find(id);
-    if (found == pending.end()) return;  // cancelled meanwhile
-    Pending callbacks = std::move(found->second);
-    pending.erase(found);
+    auto callbacks = take(id);
+    if (!callbacks) return;  // cancelled meanwhile
     if (result.error) {
-      if (callbacks.failure) callbacks.failure(*result.error);
-    } else if (callbacks.success) {
-      callbacks.success(*result.reply);
+      if (callbacks->failure) callbacks->failure(*result.error);
+    } else if (callbacks->success) {
+      callbacks->success(*result.reply);
     }
   }
 
+  // Changed only through `add` and `take`, which keep the process's count with it.
   std::unordered_map<std::uint64_t, Pending> pending;
   std::uint64_t nextId = 1;
   CurlWorker worker;  // last: joined first, before the callbacks go
@@ -241,11 +259,13 @@ HttpTask HttpClient::send(bool post, const std::string& path, const Json& parame
     });
   };
   const auto transferId = core_->worker.submit(std::move(transfer), std::move(completion));
-  core_->pending.emplace(id, Core::Pending{std::move(success), std::move(failure), transferId});
+  core_->add(id, Core::Pending{std::move(success), std::move(failure), transferId});
   return HttpTask(core_, id);
 }
 
 std::size_t HttpClient::pendingRequestCount() const { return core_->pending.size(); }
+
+std::size_t HttpClient::pendingRequestCountOfAllClients() { return pendingInProcess.load(); }
 
 void HttpClient::cancelAllRequests() {
   std::vector<std::uint64_t> ids;

@@ -85,6 +85,10 @@ class HttpClient {
 
   // Requests whose callbacks have not run yet.
   std::size_t pendingRequestCount() const;
+  // The pending requests of every client in the process, on any run loop: what a wait for
+  // the app's replies watches. A reply's callback that sends the next request keeps it above
+  // zero, since the next one is counted before the callback returns.
+  static std::size_t pendingRequestCountOfAllClients();
   // Cancels every pending request: none of their callbacks will run.
   void cancelAllRequests();
 

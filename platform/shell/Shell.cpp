@@ -10,6 +10,7 @@
 
 #include "platform/foundation/FileReader.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/shell/ShellCommand.h"
 #include "platform/shell/TerminalReader.h"
 #include "platform/ui/Application.h"
@@ -104,6 +105,10 @@ const std::vector<Shell::Command>& Shell::commands() {
            shell.printScreen();
            return Result{};
          }}}},
+      {"wait replies",
+       "run until every request out has been answered and its reply handled\n"
+       "(a reply that sends the next request waits for that one too; a minute at most)",
+       {{{Argument::keyword("replies")}, [](Shell& shell, const Arguments&) { return shell.waitForReplies(); }}}},
       {"screen", "show the screen", {{{}, [](Shell& shell, const Arguments&) {
                                         shell.printScreen();
                                         return Result{};
@@ -166,6 +171,37 @@ Shell::Result Shell::acted(const DriverResult& result) {
 Shell::Result Shell::refuse(const std::string& message) {
   fail(message);
   return Result{false, false, 0};
+}
+
+Shell::Result Shell::waitForReplies() {
+  auto& loop = RunLoop::main();
+  const auto deadline = std::chrono::steady_clock::now() + longestReplyWait_;
+  const auto out = [] { return HttpClient::pendingRequestCountOfAllClients(); };
+  const auto requests = [](std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " request" : " requests");
+  };
+  for (;;) {
+    // A stop signal's quit ends the wait at once: the app is going.
+    const auto left = std::max(deadline - std::chrono::steady_clock::now(), Duration::zero());
+    const bool answered = loop.runUntil([&] { return out() == 0 || loop.isQuitRequested(); }, left);
+    if (loop.isQuitRequested()) {
+      out_ << "quitting with " << requests(out()) << " out\n";
+      return Result{};
+    }
+    if (!answered) {
+      std::ostringstream bound;
+      bound << toSeconds(longestReplyWait_);
+      fail(requests(out()) + " still out after " + bound.str() + " s");
+      printScreen();
+      return Result{false, false, 0};
+    }
+    // What the last handlers posted runs too; a request it sends keeps the wait going.
+    loop.pump();
+    if (out() == 0) break;
+  }
+  out_ << "every request out has been answered\n";
+  printScreen();
+  return Result{};
 }
 
 Shell::Result Shell::execute(const std::string& line) {
@@ -252,6 +288,8 @@ class ShellSession : public std::enable_shared_from_this<ShellSession> {
 
   void step() {
     if (busy_ || finished_) return;
+    // A quit asked for during a command (a stop signal in a `wait replies`) runs no more lines.
+    if (RunLoop::main().isQuitRequested()) return;
     if (lines_.empty()) {
       if (inputEnded_) finish();
       return;

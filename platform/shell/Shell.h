@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Clock.h"
 #include "platform/shell/ShellArgument.h"
 #include "platform/ui/Driver.h"
 
@@ -33,6 +34,9 @@ class Shell {
  public:
   // The longest `wait`, so that a script cannot hang the shell for days.
   static constexpr double longestWait = 3600;
+  // How long `wait replies` waits, in seconds, before it fails: long enough for a busy
+  // machine, and a wait that ends once the replies are handled costs no more for it.
+  static constexpr double longestReplyWait = 60;
   // The farthest from the screen's corner a tap lands, and the longest drag, in points.
   static constexpr double farthestPoint = 100000;
   // The longest pull of a list, in points.
@@ -59,6 +63,8 @@ class Shell {
 
   int failureCount() const { return failures_; }
   Driver& driver() { return driver_; }
+  // Another bound for `wait replies` (tests).
+  void setLongestReplyWait(Duration bound) { longestReplyWait_ = bound; }
 
  private:
   // The words of a line that fit a form, with the value of each number among them.
@@ -92,11 +98,13 @@ class Shell {
   Result refuse(const std::string& message);
   void report(const DriverResult& result);
   void fail(const std::string& message);
+  Result waitForReplies();
 
   std::ostream& out_;
   bool echo_;
   Driver driver_;
   int failures_ = 0;
+  Duration longestReplyWait_ = seconds(longestReplyWait);
 };
 
 // Runs the shell on the main run loop until `quit`, the end of the commands, or a quit of

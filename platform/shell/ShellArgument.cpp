@@ -14,6 +14,7 @@ std::string boundText(double bound) { return std::to_string(static_cast<long lon
 
 ShellArgument::Fit ShellArgument::read(std::string_view word, double& value) const {
   if (kind == Kind::Text) return Fit::Yes;
+  if (kind == Kind::Keyword) return word == name ? Fit::Yes : Fit::No;
   std::string_view digits = word;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   if (digits.empty()) return Fit::No;

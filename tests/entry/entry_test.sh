@@ -14,6 +14,15 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Runs `command...` until it succeeds, for up to a minute: a wait that ends the moment its
+# condition holds costs nothing when the app is quick, and a busy machine may be slow.
+within_a_minute() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
 
 printf '{"digestSalt": "too short"}' >"$work/bad.json"
 "$ombrix" --config "$work/bad.json" --home "$work/home" </dev/null >"$work/out" 2>"$work/err"
@@ -37,20 +46,20 @@ printf '{not json' >"$work/broken.json"
 [ $? -eq 2 ] || fail "a missing script did not exit 2"
 grep -q 'no-such-script' "$work/err" || fail "the error does not name the script: $(cat "$work/err")"
 
-# Keep standard input open so that only the signal ends the app.
-"$ombrix" --home "$work/home" >"$work/out" 2>"$work/err" < <(sleep 30) &
+# Standard input stays open until the app has ended, so that only the signal ends it.
+mkfifo "$work/held-input"
+"$ombrix" --home "$work/home" >"$work/out" 2>"$work/err" <"$work/held-input" &
 pid=$!
-for _ in $(seq 1 100); do
-  grep -q 'Ombrix starting' "$work/home/Library/Logs/"*.jsonl 2>/dev/null && break
-  sleep 0.1
-done
-grep -q 'Ombrix starting' "$work/home/Library/Logs/"*.jsonl 2>/dev/null || fail "no start line in the log"
+exec 4>"$work/held-input"
+started() { grep -q 'Ombrix starting' "$work/home/Library/Logs/"*.jsonl 2>/dev/null; }
+within_a_minute started || fail "no start line in the log"
 if grep -q -e "$(printf '%s' 5f1c8e2a9b7d4c3e8a6f0b1d2c3e4f5a)" -e 'Kx7pQ2mZr9Lw4Tb8' "$work/err" "$work/home/Library/Logs/"*.jsonl; then
   fail "a secret reached the log"
 fi
 kill -TERM $pid
 wait $pid
 status=$?
+exec 4>&-
 [ "$status" -eq 0 ] || fail "SIGTERM ended the app with status $status"
 
 # The end of the commands ends the app.
@@ -65,20 +74,16 @@ if [ -n "$server" ]; then
   # The stand-in server on a free port, the app pointed at it.
   "$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
   pids+=($!)
-  for _ in $(seq 1 100); do grep -q 'listening on' "$work/server.out" && break; sleep 0.1; done
+  within_a_minute grep -q 'listening on' "$work/server.out"
   base=$(sed -n 's/.*listening on //p' "$work/server.out")
   [ -n "$base" ] || fail "the server did not start: $(cat "$work/server.err")"
   export OMBRIX_SERVER_URL=$base OMBRIX_PRICE_LIST_URL=$base/Zelvo/getmobleprodlist.shtml
 
-  # A script: the start-up requests, then the exchange tab's history. A script can only let
-  # real time pass for the replies, so a machine too busy to answer meanwhile runs it again
-  # (the same home: the same account) with longer waits.
-  for pause in 1.5 5 15; do
-    printf 'wait %s\ntab 兑换\nwait %s\nscreen\nquit\n' "$pause" "$pause" >"$work/script"
-    "$ombrix" --home "$work/script-home" --script "$work/script" >"$work/out" 2>"$work/err"
-    status=$?
-    [ "$status" -eq 0 ] && grep -q '"100001 (见习矿工)"' "$work/out" && grep -q 'Label "1500"' "$work/out" && break
-  done
+  # A script: the start-up requests, then the exchange tab's history, each waited for until
+  # its reply has been handled.
+  printf 'wait replies\ntab 兑换\nwait replies\nscreen\nquit\n' >"$work/script"
+  "$ombrix" --home "$work/script-home" --script "$work/script" >"$work/out" 2>"$work/err"
+  status=$?
   [ "$status" -eq 0 ] || fail "the script ended with status $status: $(tail -5 "$work/out")"
   grep -q '"100001 (见习矿工)"' "$work/out" || fail "the script does not show the user row: $(tail -40 "$work/out")"
   grep -q 'Label "1500"' "$work/out" || fail "the script does not show the balance"
@@ -89,40 +94,49 @@ if [ -n "$server" ]; then
   app=$!
   pids+=($app)
   exec 3>"$work/commands"
-  send() { printf '%s\n' "$*" >&3; }
-  # One command at a time: sends it and waits until the shell has written what it did.
-  act() {
-    local before
-    before=$(wc -c <"$work/screen")
-    send "$*"
-    for _ in $(seq 1 100); do
-      [ "$(wc -c <"$work/screen")" -gt "$before" ] && break
-      sleep 0.05
-    done
-    sleep 0.3
+  sent=0
+  send() {
+    printf '%s\n' "$*" >&3
+    sent=$((sent + 1))
   }
-  # Asks for the screen until `pattern` shows in it (or in `file`), for up to 10 seconds.
+  # The shell answers each command in order, and every answer here ends with the screen and an
+  # empty line after it, as the first screen does: the last command sent has been answered
+  # once the output holds more empty lines than commands sent.
+  answered() { [ "$(grep -c '^$' "$work/screen")" -gt "$sent" ]; }
+  # One command at a time: sends it and waits until the shell has answered it.
+  act() {
+    send "$*"
+    within_a_minute answered || fail "no answer to $*: $(tail -5 "$work/screen")"
+  }
+  # Whether `pattern` shows in `file`; if not, asks for the screen again (a toast or an
+  # alert may still be on its way).
+  shows() {
+    grep -q -e "$1" "$2" 2>/dev/null && return 0
+    [ "$2" != "$work/screen" ] || act screen
+    return 1
+  }
+  # Waits until `pattern` shows in the screen (or in `file`), for up to a minute.
   await() {
     local pattern=$1 file=${2:-$work/screen}
-    for _ in $(seq 1 100); do
-      grep -q -e "$pattern" "$file" 2>/dev/null && return 0
-      send screen
-      sleep 0.1
-    done
+    within_a_minute shows "$pattern" "$file" && return 0
     fail "never saw $pattern in $(basename "$file"): $(tail -30 "$file")"
     return 1
   }
+  act 'wait replies'
   await '完成任务即可获得钻石'
   act 'tab 个人资料'
   act 'type phone 13800138000'
   act 'tap 获取验证码'
+  act 'wait replies'
   if await '您的验证码是[0-9]\{6\}' "$work/server.err"; then
     code=$(grep -o '您的验证码是[0-9]\{6\}' "$work/server.err" | tail -1 | grep -o '[0-9]\{6\}')
     act "type code $code"
     act 'tap 完成'
     act 'tap 绑定'
+    act 'wait replies'
     await 'Button "解除绑定"'
     act 'tab 兑换'
+    act 'wait replies'
     await 'Label "1500"'
     act 'tap consumeButton'
     act 'type accountField kestrin01'
@@ -130,8 +144,10 @@ if [ -n "$server" ]; then
     act 'tap amountBox1'
     act 'tap confirmButton'
     act 'alert 1'
+    act 'wait replies'
     await '兑换申请已提交，预计24小时内到账'
     act 'alert 0'
+    act 'wait replies'
     await 'Label "1400"'
   fi
   send quit

@@ -13,6 +13,10 @@ namespace {
 
 class RunLoopTest : public testing::Test {
  protected:
+  // The bound of a wait that ends once its condition holds: generous, as it costs nothing
+  // when the test passes, and a busy machine may take long.
+  static constexpr auto kLongWait = std::chrono::seconds(60);
+
   RunLoop& loop = RunLoop::main();
   std::vector<std::string> fired;
 };
@@ -91,7 +95,7 @@ TEST_F(RunLoopTest, PostIsSafeFromOtherThreadsAndRunsInPostingOrder) {
   }
   for (int i = 0; i < 5; ++i) loop.post([&order, i] { order.push_back(i); });
   for (auto& thread : threads) thread.join();
-  EXPECT_TRUE(loop.runUntil([&] { return done == 1000; }, seconds(10)));
+  EXPECT_TRUE(loop.runUntil([&] { return done == 1000; }, kLongWait));
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
@@ -112,6 +116,20 @@ TEST_F(RunLoopTest, AQuitAskedForInsideRunUntilEndsTheEnclosingRun) {
   EXPECT_EQ(fired, (std::vector<std::string>{"inner ended"}));
 }
 
+// A long wait nested in a turn sees the quit it leaves for the enclosing run, and ends for it.
+TEST_F(RunLoopTest, AWaitInsideATurnSeesAQuitThatTheEnclosingRunTakes) {
+  EXPECT_FALSE(loop.isQuitRequested());
+  loop.post([&] {
+    std::thread signal([&] { loop.post([&] { loop.quit(); }); });
+    EXPECT_TRUE(loop.runUntil([&] { return loop.isQuitRequested(); }, kLongWait));
+    signal.join();
+    fired.push_back("inner ended");
+  });
+  loop.run();
+  EXPECT_EQ(fired, (std::vector<std::string>{"inner ended"}));
+  EXPECT_FALSE(loop.isQuitRequested()) << "taken by the run";
+}
+
 // Posted tasks that each outlast a turn's budget, and a timer already due.
 class RunLoopTurnTest : public RunLoopTest {
  protected:
@@ -128,7 +146,7 @@ class RunLoopTurnTest : public RunLoopTest {
 };
 
 TEST_F(RunLoopTurnTest, ATurnStopsStartingPostedTasksOnceItsBudgetIsSpentAndTimersGetTheirTurn) {
-  EXPECT_TRUE(loop.runUntil([&] { return fired.size() == 4; }, seconds(5)));
+  EXPECT_TRUE(loop.runUntil([&] { return fired.size() == 4; }, kLongWait));
   EXPECT_EQ(fired, (std::vector<std::string>{"task 1", "timer", "task 2", "task 3"}));
 }
 
@@ -141,7 +159,7 @@ TEST_F(RunLoopTest, SteadyClockFiresTimersInRealTime) {
   loop.useSteadyClock();
   bool done = false;
   loop.after(std::chrono::milliseconds(10), [&] { done = true; });
-  EXPECT_TRUE(loop.runUntil([&] { return done; }, seconds(5)));
+  EXPECT_TRUE(loop.runUntil([&] { return done; }, kLongWait));
 }
 
 }  // namespace

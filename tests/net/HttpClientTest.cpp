@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
@@ -488,6 +489,46 @@ TEST_F(HttpClientTest, ACallbackMayDestroyItsClient) {
   owned->post("r", {}, [&](const HttpReply&) { called = true; owned.reset(); }, [&](const Error&) { owned.reset(); });
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return owned == nullptr; }, kReplyWait));
   EXPECT_TRUE(called);
+}
+
+// What a wait for the app's replies watches: every client's requests whose callbacks have not
+// run, where a reply whose callback sends the next request never lets it fall between them.
+TEST_F(HttpClientTest, TheProcessCountsThePendingRequestsOfEveryClient) {
+  const auto gate = std::make_shared<testsupport::ReplyGate>();
+  server.reply("held", FakeReply::json({{"a", 1}}).heldAt(gate));
+  server.reply("first", FakeReply::json({{"a", 1}}));
+  const std::size_t before = HttpClient::pendingRequestCountOfAllClients();
+  auto other = std::make_unique<HttpClient>(server.baseUrl(), quietOptions());
+  const HttpTask cancelled = client.post("held", {}, nullptr, nullptr);
+  other->post("held", {}, nullptr, nullptr);
+  other->get("held", {}, nullptr, nullptr);
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), before + 3);
+  cancelled.cancel();
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), before + 2);
+  other.reset();
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), before) << "a client gone takes its requests with it";
+
+  std::vector<std::string> handled;
+  std::vector<std::size_t> countsBetween;
+  client.post(
+      "first", {},
+      [&](const HttpReply&) {
+        handled.push_back("first");
+        client.post("held", {}, [&](const HttpReply&) { handled.push_back("held"); }, nullptr);
+      },
+      nullptr);
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), before + 1);
+  ASSERT_TRUE(RunLoop::main().runUntil(
+      [&] {
+        countsBetween.push_back(HttpClient::pendingRequestCountOfAllClients());
+        return !handled.empty();
+      },
+      kReplyWait));
+  EXPECT_EQ(std::count(countsBetween.begin(), countsBetween.end(), before), 0) << "never zero between the two";
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), before + 1) << "the next request is out";
+  gate->open();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return HttpClient::pendingRequestCountOfAllClients() == before; }, kReplyWait));
+  EXPECT_EQ(handled, (std::vector<std::string>{"first", "held"}));
 }
 
 TEST_F(HttpClientTest, DefaultHeaders) {

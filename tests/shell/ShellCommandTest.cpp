@@ -92,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1000000001", position, Fit::OutOfRange}, ReadCase{fortyEightDigits.c_str(), position, Fit::OutOfRange},
         ReadCase{beyondAnyDouble.c_str(), position, Fit::OutOfRange},
         // A text takes any word.
-        ReadCase{"钻石开采区 1", ShellArgument::text("WHAT"), Fit::Yes, -1}));
+        ReadCase{"钻石开采区 1", ShellArgument::text("WHAT"), Fit::Yes, -1},
+        // A keyword only itself, as written.
+        ReadCase{"replies", ShellArgument::keyword("replies"), Fit::Yes, -1},
+        ReadCase{"Replies", ShellArgument::keyword("replies"), Fit::No},
+        ReadCase{"replies ", ShellArgument::keyword("replies"), Fit::No},
+        ReadCase{"reply", ShellArgument::keyword("replies"), Fit::No},
+        ReadCase{"", ShellArgument::keyword("replies"), Fit::No}));
 
 TEST(ShellArgumentTest, SaysTheRangeOfANumber) {
   EXPECT_EQ(distance.rangeMessage(), "DX must be from -1000 to 1000");

@@ -189,6 +189,7 @@ TEST_F(ShellScriptTest, MistakesAreReportedAndTheScriptGoesOn) {
       "tap\n"
       "wait -1\n"
       "wait 99999\n"
+      "wait soon\n"
       "tab\n"
       "alert x\n"
       "type \"open\n"
@@ -200,6 +201,7 @@ TEST_F(ShellScriptTest, MistakesAreReportedAndTheScriptGoesOn) {
   EXPECT_NE(output.find("! usage: tap WHAT | tap X Y"), std::string::npos) << output;
   EXPECT_NE(output.find("! SECONDS must be from 0 to 3600"), std::string::npos) << output;
   EXPECT_NE(output.find("! SECONDS must be from 0 to 3600", output.find("> wait 99999")), std::string::npos) << output;
+  EXPECT_NE(output.find("! usage: wait SECONDS | wait replies\n", output.find("> wait soon")), std::string::npos) << output;
   EXPECT_NE(output.find("! usage: tab N | tab TITLE"), std::string::npos) << output;
   EXPECT_NE(output.find("! usage: alert N"), std::string::npos) << output;
   EXPECT_NE(output.find("! usage: drag DX DY | drag WHAT DX DY"), std::string::npos) << output;
@@ -298,7 +300,7 @@ TEST_F(ShellScriptTest, EveryCommandTheHelpListsIsKnown) {
     names.push_back(line.substr(2, line.find(' ', 2) - 2));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"tap", "tap", "type", "type", "return", "drag", "drag", "pull", "tab", "alert",
-                                             "wait", "screen", "help", "quit"}));
+                                             "wait", "wait", "screen", "help", "quit"}));
   for (const auto& name : names) {
     std::ostringstream out;
     Shell shell(out);
