@@ -19,6 +19,7 @@
 #include "platform/ui/NoticeOverlay.h"
 #include "platform/ui/Window.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/RequestsOut.h"
 
 namespace ombrix::test {
 
@@ -27,7 +28,9 @@ class FakeServerFixture : public testing::Test {
   using Json = platform::Json;
 
   static constexpr const char* kPriceListPath = "/Zelvo/getmobleprodlist.shtml";
-  static constexpr auto kWait = std::chrono::seconds(10);
+  // The bound of a wait that ends once its condition holds (a reply handled, a request
+  // come): generous, as it costs nothing when the test passes and a busy machine is slow.
+  static constexpr auto kWait = std::chrono::seconds(60);
 
   explicit FakeServerFixture(int screenHeight = 568) : screenHeight_(screenHeight) {}
 
@@ -61,6 +64,11 @@ class FakeServerFixture : public testing::Test {
   }
 
   static UserInfo& user() { return UserInfo::shareUserInfo(); }
+
+  // Runs the main run loop until no HTTP client has a request out and what the last replies
+  // posted has run: for checks that something did not happen, since whatever a request sent
+  // by then would bring has come.
+  static bool waitUntilNoRequestIsOut() { return testsupport::waitUntilNoRequestIsOut(kWait); }
 
   void replyJson(const std::string& path, const Json& body) { server.reply(path, testsupport::FakeReply::json(body)); }
 

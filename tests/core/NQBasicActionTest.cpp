@@ -62,7 +62,7 @@ class NQBasicActionTest : public ServerCallTest {
       }
     }
     EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return outcome.done(); }, kWait));
-    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(10));
+    EXPECT_TRUE(waitUntilNoRequestIsOut());
     EXPECT_EQ(outcome.results + outcome.errors, 1);
     return outcome;
   }
@@ -254,7 +254,7 @@ TEST_F(NQBasicActionTest, NotReachableWithAKeyWindowOnlyShowsTheToast) {
   action.setBasicPath("init");
   action.postRequestDictionaryResult(outcome.resultBlock(), outcome.errorBlock());
   EXPECT_EQ(toast(), "亲！你网络有问题");
-  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitUntilNoRequestIsOut());
   EXPECT_FALSE(outcome.done());
   EXPECT_EQ(server.requestCount(), 0u);
   EXPECT_EQ(NQClient::shareClient().pendingRequestCount(), 0u);

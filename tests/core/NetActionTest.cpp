@@ -516,7 +516,7 @@ TEST_F(NetActionTest, NoNetworkSendsNothingAndCallsNothing) {
     operation(Json::object(), [&](std::optional<Json>, std::optional<platform::Error>) { ++calls; });
     EXPECT_EQ(toast(), "亲！你网络有问题");
   }
-  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitUntilNoRequestIsOut());
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(server.requestCount(), 0u);
   EXPECT_FALSE(user().loginFail());

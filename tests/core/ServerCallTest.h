@@ -69,7 +69,7 @@ class ServerCallTest : public test::FakeServerFixture {
       outcome.toastAtCall = toast();
     });
     EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return outcome.calls > 0; }, kWait));
-    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(10));
+    EXPECT_TRUE(waitUntilNoRequestIsOut());
     EXPECT_EQ(outcome.calls, 1);
     return outcome;
   }

@@ -15,7 +15,9 @@ namespace {
 using testsupport::FakeReply;
 using testsupport::FakeServer;
 
-constexpr auto kWait = std::chrono::seconds(10);
+// The bound of a wait that ends once its condition holds: generous, as it costs nothing when
+// the test passes and a busy machine is slow.
+constexpr auto kWait = std::chrono::seconds(60);
 
 class FakeServerTest : public testing::Test {
  protected:

@@ -15,7 +15,13 @@ TEST(HostResolverTest, NumericAddressesAreReadAtOnce) {
   EXPECT_EQ(v6.front().storage.ss_family, AF_INET6);
 }
 
-TEST(HostResolverTest, NamesAreLookedUp) { EXPECT_FALSE(HostResolver::resolve("localhost", seconds(5.0)).empty()); }
+// The bound of a lookup that ends once it has an answer: generous, as it costs nothing when
+// the test passes and a busy machine is slow.
+constexpr double kLookupSeconds = 60;
+
+TEST(HostResolverTest, NamesAreLookedUp) {
+  EXPECT_FALSE(HostResolver::resolve("localhost", seconds(kLookupSeconds)).empty());
+}
 
 TEST(HostResolverTest, NothingToResolve) {
   EXPECT_TRUE(HostResolver::resolve("", seconds(1.0)).empty());

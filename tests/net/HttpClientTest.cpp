@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpError.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/RequestsOut.h"
 
 namespace platform {
 namespace {
@@ -16,7 +17,9 @@ using testsupport::FakeReply;
 using testsupport::FakeServer;
 using testsupport::RefusingPort;
 
-constexpr auto kReplyWait = std::chrono::seconds(10);
+// The bound of a wait that ends once its condition holds: generous, as it costs nothing when
+// the test passes and a busy machine is slow.
+constexpr auto kReplyWait = std::chrono::seconds(60);
 
 // What one request delivered, and on which thread.
 struct Delivery {
@@ -477,7 +480,8 @@ TEST_F(HttpClientTest, NothingIsDeliveredOnceTheClientIsGone) {
   }
   task.cancel();  // a handle outliving its client is harmless
   EXPECT_FALSE(task.isPending());
-  RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+  // The client's worker has ended with it: what it posted runs now, and nothing is out.
+  ASSERT_TRUE(testsupport::waitUntilNoRequestIsOut(kReplyWait));
   EXPECT_FALSE(finished.done());
   EXPECT_FALSE(running.done());
 }

@@ -12,7 +12,9 @@ namespace platform {
 namespace {
 
 using Status = NetworkReachabilityStatus;
-constexpr auto kStatusWait = std::chrono::seconds(10);
+// The bound of a wait that ends once its condition holds: generous, as it costs nothing when
+// the test passes and a busy machine is slow.
+constexpr auto kStatusWait = std::chrono::seconds(60);
 
 // A probe whose answer the test sets, counting its calls.
 struct ScriptedProbe {
@@ -115,7 +117,8 @@ TEST(NetworkReachabilityTest, NoReportAfterDestruction) {
     RunLoop::main().pump();
   }
   const int before = reports;
-  RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(30));
+  // The monitor's thread has ended with it: everything it posted runs now.
+  RunLoop::main().pump();
   EXPECT_EQ(reports, before);
 }
 

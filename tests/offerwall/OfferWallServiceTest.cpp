@@ -12,6 +12,7 @@
 
 #include "OfferWallTestSupport.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/offerwall/OfferWallClient.h"
 #include "platform/offerwall/OfferWallConfigurationLoader.h"
 
@@ -75,6 +76,10 @@ class ServiceServer {
 
 class OfferWallServiceTest : public testing::Test {
  protected:
+  // The bound of a wait that ends once its condition holds: generous, as it costs nothing
+  // when the test passes and a busy machine is slow.
+  static constexpr auto kWait = std::chrono::seconds(60);
+
   void SetUp() override {
     registerRecordingAdapters();
     std::filesystem::remove(platform::OfferWallConfigurationLoader::savedCopyFile());
@@ -84,7 +89,7 @@ class OfferWallServiceTest : public testing::Test {
   // Runs the loop (the HTTP answer comes from a worker thread) until the client has read a
   // configuration.
   static void waitForConfiguration(const OfferWallClient& client) {
-    RunLoop::main().runUntil([&] { return client.hasConfiguration(); }, platform::seconds(10.0));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return client.hasConfiguration(); }, kWait));
     RunLoop::main().pump();
   }
 
@@ -176,11 +181,10 @@ TEST_F(OfferWallServiceTest, AClientDroppedWhileTheRequestRunsReportsNothing) {
   useServiceUrl(server.url());
   auto client = std::make_unique<OfferWallClient>(delegate, appKey);
   client.reset();
-  RunLoop::main().runUntil([&] { return server.requests() > 0; }, platform::seconds(10.0));
-  // Let the answer come back and be handled.
-  for (int turn = 0; turn < 20; ++turn) {
-    RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(10));
-  }
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requests() > 0; }, kWait));
+  // The answer comes back and is handled: the request's client has nothing out any more.
+  ASSERT_TRUE(RunLoop::main().runUntil([] { return platform::HttpClient::pendingRequestCountOfAllClients() == 0; }, kWait));
+  RunLoop::main().pump();
   EXPECT_EQ(delegate->configurationReports, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/RequestsOut.h"
 #include "tests/ui/UiTest.h"
 
 namespace ombrix {
@@ -189,11 +190,11 @@ TEST_F(CustomPageCoverImageViewTest, APageShowsItsImageOnceLoadedAndAFailedOneSt
   banner->setDataUrls(entries({{server.url("/banner-one.png"), "c1"}, {server.url("/banner-missing.png"), "c2"}}));
   ASSERT_EQ(pages().size(), 2u);
   EXPECT_FALSE(pages()[0]->image()) << "no placeholder on a banner page";
-  EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return pages()[0]->image() != nullptr; },
-                                                 std::chrono::seconds(10)));
+  EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return pages()[0]->image() != nullptr; }, kWait));
   EXPECT_EQ(pages()[0]->image()->size(), (platform::Size{320, 125}));
-  EXPECT_TRUE(server.waitForRequestCount(2, std::chrono::seconds(10)));
-  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+  // The failed page's reply has come and been handled too.
+  EXPECT_TRUE(testsupport::waitUntilNoRequestIsOut(kWait));
+  EXPECT_EQ(server.requestsTo("/banner-missing.png").size(), 1u);
   EXPECT_FALSE(pages()[1]->image());
 }
 

@@ -77,7 +77,7 @@ class FirstViewControllerStartupTest : public TasksTabFixture {
         return server.requestsTo("/isUpdate").size() > updates && server.requestsTo("/setInfo").size() > profiles;
       }));
     }
-    ASSERT_TRUE(waitForReplies());
+    ASSERT_TRUE(waitForServerReplies());
   }
 
   std::vector<std::string> rowTitles() {

@@ -59,7 +59,7 @@ class LaunchFixture : public TasksTabFixture {
   // Waits until the start-up requests of the activation have been answered and handled.
   void waitForStartUp() {
     ASSERT_TRUE(waitFor([this] { return server.requestsTo("isUpdate").size() >= 1; }));
-    ASSERT_TRUE(waitForReplies());
+    ASSERT_TRUE(waitForServerReplies());
   }
 
   std::shared_ptr<platform::NavigationController> tab(std::size_t index) const {

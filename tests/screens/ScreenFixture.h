@@ -2,7 +2,6 @@
 // The ground every screen test starts from: the app's own package on a fake app server
 // (FakeServerFixture), and the bar appearance and the keyboard as at launch. With it, what
 // those tests share: waiting for replies, letting time pass, the alerts that stand.
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,21 +63,21 @@ class ScreenFixture : public FakeServerFixture {
   }
   // Runs the main run loop until the app's server client has no request out: every reply
   // has been handled, however long the machine took, and what those replies posted has run.
-  // A reply held at a gate keeps this waiting until its time-out.
-  static bool waitForReplies() {
+  // A reply held at a gate keeps this waiting until its time-out. Other clients (pages,
+  // images) are not waited for.
+  static bool waitForServerReplies() {
     const bool handled = waitFor([] { return NQClient::shareClient().pendingRequestCount() == 0; });
     pump();
     return handled;
   }
   // Waits until `count` requests to `path` have come and every reply is handled.
   bool waitForRequests(const std::string& path, std::size_t count) {
-    return waitFor([&] { return server.requestsTo(path).size() >= count; }) && waitForReplies();
+    return waitFor([&] { return server.requestsTo(path).size() >= count; }) && waitForServerReplies();
   }
-  // Lets replies in flight arrive and run (real time on the run loop): for checks that
-  // something does not happen.
-  static void settle(std::chrono::milliseconds time = std::chrono::milliseconds(150)) {
-    platform::RunLoop::main().runUntil([] { return false; }, time);
-  }
+  // Lets every request out (of any client) be answered and its reply handled, with what it
+  // posted: for checks that something does not happen. A request sent by then has reached
+  // the server, and a reply that came has been delivered.
+  static void settle() { ASSERT_TRUE(waitUntilNoRequestIsOut()) << "requests are still out"; }
   static void pump() { platform::RunLoop::main().pump(); }
   // Lets time pass on the main run loop's manual clock.
   static void advance(double seconds) { platform::RunLoop::main().advance(platform::seconds(seconds)); }

@@ -7,8 +7,10 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/ImageLoader.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/RequestsOut.h"
 #include "tests/ui/UiTest.h"
 
 namespace platform {
@@ -46,7 +48,7 @@ class ImageLoaderTest : public UiTest {
     UiTest::TearDown();
   }
   void settle() {
-    ASSERT_TRUE(RunLoop::main().runUntil([this] { return loader->downloadCount() == 0; }, seconds(10.0)));
+    ASSERT_TRUE(RunLoop::main().runUntil([this] { return loader->downloadCount() == 0; }, kWait));
     RunLoop::main().pump();
   }
   std::string shown(const std::shared_ptr<ImageView>& v) const { return v->image() ? v->image()->name() : "(none)"; }
@@ -115,13 +117,17 @@ TEST_F(ImageLoaderTest, ANewAddressCancelsTheEarlierLoadOfTheSameView) {
   server.reply("/slow.png", image(1, 1).heldAt(slow));
   server.reply("/fast.png", image(2, 2));
   loader->setImageWithURL(view, server.url("/slow.png"), placeholder);
+  ASSERT_TRUE(slow->waitForArrivals(1, kWait));
   loader->setImageWithURL(view, server.url("/fast.png"), placeholder);
   EXPECT_EQ(loader->downloadCount(), 1u) << "the slow download had no other view and stopped";
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), 1u) << "its request was cancelled";
   settle();
   EXPECT_EQ(shown(view), server.url("/fast.png"));
-  // The earlier address answers only now, after the later one.
+  // The earlier address answers only now, after the later one; once the server has sent it
+  // and no request is out, a reply the loader had kept waiting for has been delivered.
   slow->open();
-  RunLoop::main().runUntil([] { return false; }, seconds(0.5));
+  ASSERT_TRUE(slow->waitForPassed(1, kWait));
+  ASSERT_TRUE(testsupport::waitUntilNoRequestIsOut(kWait));
   EXPECT_EQ(shown(view), server.url("/fast.png")) << "a reused view never shows the earlier address";
 }
 
@@ -134,7 +140,7 @@ TEST_F(ImageLoaderTest, AReusedViewWaitingForItsNewAddressIgnoresTheOldOne) {
   loader->setImageWithURL(view, server.url("/a.png"));
   loader->setImageWithURL(other, server.url("/a.png"));  // keeps the download of /a.png going
   loader->setImageWithURL(view, server.url("/b.png"));   // the cell is reused for /b.png
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return other->image() != nullptr; }, seconds(10.0)));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return other->image() != nullptr; }, kWait));
   EXPECT_EQ(shown(view), "(none)") << "still waiting for /b.png";
   later->open();
   settle();
@@ -162,10 +168,13 @@ TEST_F(ImageLoaderTest, CancellingKeepsWhatTheViewShows) {
   const auto gate = std::make_shared<ReplyGate>();
   server.reply("/slow.png", image(1, 1).heldAt(gate));
   loader->setImageWithURL(view, server.url("/slow.png"), placeholder);
+  ASSERT_TRUE(gate->waitForArrivals(1, kWait));
   loader->cancelImageLoad(*view);
   EXPECT_EQ(loader->downloadCount(), 0u);
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), 0u) << "its request was cancelled";
   gate->open();
-  RunLoop::main().runUntil([] { return false; }, seconds(0.3));
+  ASSERT_TRUE(gate->waitForPassed(1, kWait));
+  ASSERT_TRUE(testsupport::waitUntilNoRequestIsOut(kWait));
   EXPECT_EQ(shown(view), "ad_sample");
 }
 
@@ -183,9 +192,11 @@ TEST_F(ImageLoaderTest, ALoaderGoneDeliversNothing) {
   const auto gate = std::make_shared<ReplyGate>();
   server.reply("/slow.png", image(1, 1).heldAt(gate));
   loader->setImageWithURL(view, server.url("/slow.png"), placeholder);
+  ASSERT_TRUE(gate->waitForArrivals(1, kWait));
   loader.reset();
   gate->open();
-  RunLoop::main().runUntil([] { return false; }, seconds(0.3));
+  ASSERT_TRUE(gate->waitForPassed(1, kWait));
+  ASSERT_TRUE(testsupport::waitUntilNoRequestIsOut(kWait));
   EXPECT_EQ(shown(view), "ad_sample");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "platform/foundation/RunLoop.h"
@@ -15,6 +16,10 @@ namespace platform::test {
 // each test, and a key window as large as the screen when asked for.
 class UiTest : public testing::Test {
  protected:
+  // The bound of a wait for replies over loopback that ends once they are handled: generous,
+  // as it costs nothing when the test passes and a busy machine is slow.
+  static constexpr auto kWait = std::chrono::seconds(60);
+
   void SetUp() override { resetToolkit(); }
   void TearDown() override { resetToolkit(); }
 

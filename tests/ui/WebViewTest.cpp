@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/html/HtmlPage.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/DisplayWidth.h"
 #include "platform/ui/Driver.h"
-#include "platform/html/HtmlPage.h"
-#include "platform/ui/WebHistory.h"
 #include "platform/ui/ViewDescription.h"
+#include "platform/ui/WebHistory.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/RequestsOut.h"
 #include "tests/ui/UiTest.h"
 
 namespace platform {
@@ -61,7 +63,7 @@ class WebViewTest : public UiTest {
   }
   // Runs the main loop (real time, manual clock) until the view has no load under way.
   void settle() {
-    ASSERT_TRUE(RunLoop::main().runUntil([this] { return !view->isLoading(); }, seconds(10.0)));
+    ASSERT_TRUE(RunLoop::main().runUntil([this] { return !view->isLoading(); }, kWait));
     RunLoop::main().pump();
   }
   void open(const std::string& path) {
@@ -189,8 +191,10 @@ TEST_F(WebViewTest, StopLoadingReportsACancelAndANewLoadReplacesTheOldSilently) 
   const auto slow = std::make_shared<ReplyGate>();
   html("/slow", "<title>Slow</title>", slow);
   view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
+  ASSERT_TRUE(slow->waitForArrivals(1, kWait));
   view->stopLoading();
   EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), 0u) << "its request was cancelled";
   ASSERT_EQ(delegate->errors.size(), 1u);
   EXPECT_EQ(delegate->errors[0].code, WebView::cancelledErrorCode);
   RunLoop::main().pump();
@@ -198,11 +202,16 @@ TEST_F(WebViewTest, StopLoadingReportsACancelAndANewLoadReplacesTheOldSilently) 
 
   delegate->events.clear();
   view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
+  ASSERT_TRUE(slow->waitForArrivals(2, kWait));
   view->loadRequest(URLRequest::requestWithURL(server.url("/b")));
+  EXPECT_EQ(HttpClient::pendingRequestCountOfAllClients(), 1u) << "the replaced request was cancelled";
   settle();
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish Page B"}));
+  // Both late replies are sent only now; once the server has sent them and no request is
+  // out, a reply the view had kept waiting for has been delivered.
   slow->open();
-  RunLoop::main().runUntil([] { return false; }, seconds(0.3));
+  ASSERT_TRUE(slow->waitForPassed(2, kWait));
+  ASSERT_TRUE(testsupport::waitUntilNoRequestIsOut(kWait));
   EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish Page B"})) << "nor is a replaced one";
   EXPECT_EQ(title(), "Page B");
 }
@@ -246,9 +255,11 @@ TEST_F(WebViewTest, AViewGoneBeforeItsReplyHearsNothing) {
   const auto gate = std::make_shared<ReplyGate>();
   html("/slow", "<title>Slow</title>", gate);
   view->loadRequest(URLRequest::requestWithURL(server.url("/slow")));
+  ASSERT_TRUE(gate->waitForArrivals(1, kWait));
   view.reset();
   gate->open();
-  RunLoop::main().runUntil([] { return false; }, seconds(0.3));
+  ASSERT_TRUE(gate->waitForPassed(1, kWait));
+  ASSERT_TRUE(testsupport::waitUntilNoRequestIsOut(kWait));
   EXPECT_TRUE(delegate->events.empty());
 }
 

@@ -18,6 +18,9 @@
 
 namespace {
 
+// However busy the machine, the first reply comes well within this.
+constexpr auto kFirstReplyWait = std::chrono::seconds(60);
+
 struct SlowToGo {
   ~SlowToGo() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 };
@@ -45,6 +48,6 @@ int main(int argc, char** argv) {
         "reply", platform::Json{{"i", i}}, [&delivered](const platform::HttpReply&) { ++delivered; },
         [&delivered](const platform::Error&) { ++delivered; });
   }
-  platform::RunLoop::main().runUntil([&delivered] { return delivered > 0; }, std::chrono::seconds(10));
+  platform::RunLoop::main().runUntil([&delivered] { return delivered > 0; }, kFirstReplyWait);
   return delivered > 0 ? 0 : 3;
 }

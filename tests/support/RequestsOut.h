@@ -1,0 +1,22 @@
+#pragma once
+// Waiting out every request of the process, for checks that something did not happen: a
+// reply a fault would have let through has then been delivered, however slow the machine.
+#include <chrono>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+
+namespace testsupport {
+
+// Runs the main run loop until no HTTP client of the process has a request out, then once
+// more for what the last replies posted. After it, no callback of a request sent so far can
+// still run: a client delivers only the requests it has out. False when requests are still
+// out at `bound`.
+inline bool waitUntilNoRequestIsOut(std::chrono::milliseconds bound) {
+  auto& loop = platform::RunLoop::main();
+  const bool none = loop.runUntil([] { return platform::HttpClient::pendingRequestCountOfAllClients() == 0; }, bound);
+  loop.pump();
+  return none && platform::HttpClient::pendingRequestCountOfAllClients() == 0;
+}
+
+}  // namespace testsupport
