@@ -16,7 +16,7 @@ RunLoop::~RunLoop() = default;
 void RunLoop::post(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(task));
+    posted_.push_back(Posted{nextPostSequence_++, std::move(task)});
   }
   wake_.notify_all();
 }
@@ -47,22 +47,25 @@ void RunLoop::schedule(const std::shared_ptr<Timer>& timer, TimePoint fireDate) 
 TimePoint RunLoop::now() const { return clock_->now(); }
 
 bool RunLoop::runPostedTasks(std::optional<std::chrono::steady_clock::time_point> deadline, bool atLeastOne) {
-  std::deque<std::function<void()>> batch;
+  std::uint64_t postedSoFar = 0;
   {
     std::lock_guard lock(mutex_);
-    batch.swap(posted_);
+    postedSoFar = nextPostSequence_;
   }
   std::size_t ran = 0;
-  while (ran < batch.size()) {
+  for (;;) {
     if (deadline && (ran > 0 || !atLeastOne) && std::chrono::steady_clock::now() >= *deadline) break;
-    auto task = std::move(batch[ran++]);
+    std::function<void()> task;
+    {
+      // One at a time: a task that runs the loop (a nested `runUntil`) takes the next ones
+      // itself, in posting order, and what it took is not run again here.
+      std::lock_guard lock(mutex_);
+      if (posted_.empty() || posted_.front().sequence >= postedSoFar) break;
+      task = std::move(posted_.front().task);
+      posted_.pop_front();
+    }
+    ++ran;
     task();
-  }
-  if (ran < batch.size()) {
-    // Ahead of what was posted meanwhile: the order of posting is kept.
-    std::lock_guard lock(mutex_);
-    posted_.insert(posted_.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(ran)),
-                   std::make_move_iterator(batch.end()));
   }
   return ran > 0;
 }
@@ -186,7 +189,7 @@ void RunLoop::reset() {
     dropped.top().timer->invalidate();
     dropped.pop();
   }
-  std::deque<std::function<void()>> droppedTasks;
+  std::deque<Posted> droppedTasks;
   {
     std::lock_guard lock(mutex_);
     droppedTasks.swap(posted_);

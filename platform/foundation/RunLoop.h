@@ -85,8 +85,9 @@ class RunLoop {
   // Posted tasks, then the timers due, then the tasks those posted. With a deadline, posted
   // tasks stop once it has passed (at least one runs).
   void turn(std::optional<std::chrono::steady_clock::time_point> deadline);
-  // Runs the tasks posted so far; with a deadline, stops once it has passed (after the first
-  // task when `atLeastOne`) and puts the rest back in front of the queue.
+  // Runs the tasks posted so far, each taken from the queue only as it starts, so that a task
+  // that turns the loop itself runs those behind it; with a deadline, stops once it has
+  // passed (after the first task when `atLeastOne`), leaving the rest at the queue's front.
   bool runPostedTasks(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
                       bool atLeastOne = true);
   // Fires the earliest valid timer due at or before `limit`; false when there is none.
@@ -100,7 +101,12 @@ class RunLoop {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> posted_;
+  struct Posted {
+    std::uint64_t sequence;
+    std::function<void()> task;
+  };
+  std::deque<Posted> posted_;
+  std::uint64_t nextPostSequence_ = 0;
   bool quitRequested_ = false;
 };
 

@@ -181,8 +181,8 @@ Shell::Result Shell::waitForReplies() {
     return std::to_string(count) + (count == 1 ? " request" : " requests");
   };
   for (;;) {
-    // A stop signal's quit ends the wait at once: the app is going.
     const auto left = std::max(deadline - std::chrono::steady_clock::now(), Duration::zero());
+    // A stop signal's quit ends the wait at once: the app is going.
     const bool answered = loop.runUntil([&] { return out() == 0 || loop.isQuitRequested(); }, left);
     if (loop.isQuitRequested()) {
       out_ << "quitting with " << requests(out()) << " out\n";

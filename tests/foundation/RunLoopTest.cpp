@@ -130,6 +130,26 @@ TEST_F(RunLoopTest, AWaitInsideATurnSeesAQuitThatTheEnclosingRunTakes) {
   EXPECT_FALSE(loop.isQuitRequested()) << "taken by the run";
 }
 
+// A task that runs the loop itself (a shell command waiting for replies) runs the tasks
+// posted after it, those the same turn had already taken up included, each once and in order.
+TEST_F(RunLoopTest, ALoopRunInsideATaskRunsTheTasksPostedAfterIt) {
+  bool answered = false;
+  bool waited = false;
+  loop.post([&] {
+    fired.push_back("outer begins");
+    waited = loop.runUntil([&] { return answered; }, kLongWait);
+    fired.push_back("outer ends");
+  });
+  loop.post([&] {
+    fired.push_back("answer");
+    answered = true;
+  });
+  loop.post([&] { fired.push_back("after"); });
+  loop.pump();
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(fired, (std::vector<std::string>{"outer begins", "answer", "after", "outer ends"}));
+}
+
 // Posted tasks that each outlast a turn's budget, and a timer already due.
 class RunLoopTurnTest : public RunLoopTest {
  protected:

@@ -76,6 +76,22 @@ TEST_F(ShellReplyWaitTest, WaitsForEveryReplyOfAChainAndWhatItsHandlersPosted) {
   EXPECT_NE(out.str().find("\n(no window)\n"), std::string::npos) << "the screen follows: " << out.str();
 }
 
+// The command comes in a turn of the run loop that has already taken up what follows it (a
+// reply's delivery, here a cancel): the wait runs that too, and ends.
+TEST_F(ShellReplyWaitTest, WhatTheTurnOfTheCommandTookUpAfterItStillEndsTheWait) {
+  server.reply("init", FakeReply::json({{"status", 0}}).heldAt(std::make_shared<ReplyGate>()));
+  client.setTimeout(seconds(2 * Shell::longestReplyWait));  // only the cancel ends it
+  const HttpTask request = client.post("init", Json::object(), nullptr, nullptr);
+  std::ostringstream out;
+  Shell shell(out);
+  Shell::Result result;
+  RunLoop::main().post([&] { result = shell.execute("wait replies"); });
+  RunLoop::main().post([&] { request.cancel(); });
+  RunLoop::main().pump();
+  EXPECT_TRUE(result.ok) << out.str();
+  EXPECT_EQ(out.str().rfind("every request out has been answered\n", 0), 0u) << out.str();
+}
+
 TEST_F(ShellReplyWaitTest, WithNothingOutItEndsAtOnce) {
   std::ostringstream out;
   Shell shell(out);
