@@ -1,6 +1,5 @@
 #include "platform/foundation/HttpAddress.h"
 
-#include <curl/curl.h>
 #include <unicode/uidna.h>
 
 #include <algorithm>
@@ -11,21 +10,11 @@
 #include <utility>
 
 #include "platform/foundation/Ascii.h"
+#include "platform/foundation/CurlUrl.h"
 
 namespace platform {
 
 namespace {
-
-using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
-
-// One part of a URL libcurl has read; nothing when the URL has no such part.
-std::optional<std::string> partOf(CURLU* url, CURLUPart which) {
-  char* text = nullptr;
-  if (curl_url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
-  std::string part = text;
-  curl_free(text);
-  return part;
-}
 
 bool isPortNumber(const std::string& text) {
   unsigned value = 0;
@@ -81,10 +70,10 @@ std::pair<std::size_t, std::size_t> writtenHostRange(std::string_view text, std:
 std::optional<HttpAddress> HttpAddress::parse(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return std::nullopt;
   std::string written(text);
-  const UrlHandle url(curl_url(), &curl_url_cleanup);
+  const CurlUrl url = adoptCurlUrl(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, written.c_str(), 0) != CURLUE_OK) return std::nullopt;
 
-  const auto scheme = partOf(url.get(), CURLUPART_SCHEME);
+  const auto scheme = curlUrlPart(url.get(), CURLUPART_SCHEME);
   if (!scheme || (*scheme != "http" && *scheme != "https")) return std::nullopt;
   // libcurl reads "http:/host" and "http:///init" as "http://host" and "http://init"; as
   // written, the first has no server and the second an empty one.
@@ -95,9 +84,9 @@ std::optional<HttpAddress> HttpAddress::parse(std::string_view text) {
     return std::nullopt;
   }
   // The host as libcurl decoded it, so "%2E%2E" is dots too.
-  const auto host = partOf(url.get(), CURLUPART_HOST);
+  const auto host = curlUrlPart(url.get(), CURLUPART_HOST);
   if (!host || host->find_first_not_of('.') == std::string::npos) return std::nullopt;
-  if (const auto port = partOf(url.get(), CURLUPART_PORT); port && !isPortNumber(*port)) return std::nullopt;
+  if (const auto port = curlUrlPart(url.get(), CURLUPART_PORT); port && !isPortNumber(*port)) return std::nullopt;
 
   // libcurl turns an international host name into ASCII only in a UTF-8 locale, and the app
   // runs in the C one: as written, such an address could take no request.

@@ -1,12 +1,11 @@
 #include "platform/ui/URLRequest.h"
 
-#include <curl/curl.h>
-
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "platform/foundation/Ascii.h"
+#include "platform/foundation/CurlUrl.h"
 #include "platform/foundation/Hex.h"
 
 namespace platform {
@@ -17,10 +16,6 @@ namespace {
 // surrounding blanks, tabs and line breaks, backslashes, a scheme naming the page's own,
 // percent-encoding, and references without a path, which libcurl resolves against the
 // folder instead of the page.
-
-using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
-
-UrlHandle adopt(CURLU* handle) { return UrlHandle(handle, &curl_url_cleanup); }
 
 bool isWebScheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
 
@@ -163,34 +158,21 @@ struct Reference {
   }
 };
 
-// What the handle holds of the address, as libcurl writes it.
-std::optional<std::string> stored(CURLU* handle, CURLUPart which) {
-  char* text = nullptr;
-  if (curl_url_get(handle, which, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
-  std::string out = text;
-  curl_free(text);
-  return out;
-}
-
 // The address as browsers write it: host in lower case, no port the scheme has by default.
 // Any query and fragment of the handle are left off: libcurl drops empty ones, which browsers
 // keep, so the caller adds them.
 std::string serialized(CURLU* handle) {
-  if (const auto host = stored(handle, CURLUPART_HOST)) {
+  if (const auto host = curlUrlPart(handle, CURLUPART_HOST)) {
     if (curl_url_set(handle, CURLUPART_HOST, lowercased(*host).c_str(), 0) != CURLUE_OK) return {};
   }
   curl_url_set(handle, CURLUPART_QUERY, nullptr, 0);
   curl_url_set(handle, CURLUPART_FRAGMENT, nullptr, 0);
-  char* full = nullptr;
-  if (curl_url_get(handle, CURLUPART_URL, &full, CURLU_NO_DEFAULT_PORT) != CURLUE_OK || full == nullptr) return {};
-  std::string out = full;
-  curl_free(full);
-  return out;
+  return curlUrlPart(handle, CURLUPART_URL, CURLU_NO_DEFAULT_PORT).value_or(std::string());
 }
 
 // The reference resolved against `page`, a web page's address or null.
 std::string resolve(CURLU* page, std::string_view reference) {
-  const std::optional<std::string> pageScheme = page != nullptr ? stored(page, CURLUPART_SCHEME) : std::nullopt;
+  const std::optional<std::string> pageScheme = page != nullptr ? curlUrlPart(page, CURLUPART_SCHEME) : std::nullopt;
   const std::string text = withoutStrayBlanks(reference);
   std::string_view rest = text;
   std::string scheme;
@@ -209,23 +191,23 @@ std::string resolve(CURLU* page, std::string_view reference) {
   }
   const Reference pieces = Reference::read(rest, withAuthority);
 
-  UrlHandle target = adopt(nullptr);
+  CurlUrl target = adoptCurlUrl(nullptr);
   std::optional<std::string> query = pieces.query;
   if (pieces.authority) {
-    target = adopt(curl_url());
+    target = adoptCurlUrl(curl_url());
     const std::string absolute = scheme + ":" + *pieces.authority + pieces.path;
     if (!target || curl_url_set(target.get(), CURLUPART_URL, absolute.c_str(), 0) != CURLUE_OK) return {};
   } else {
-    target = adopt(curl_url_dup(page));
+    target = adoptCurlUrl(curl_url_dup(page));
     if (!target) return {};
     if (pieces.path.empty()) {
       // The page itself, with its own query unless the reference brings one.
-      if (!query) query = stored(page, CURLUPART_QUERY);
+      if (!query) query = curlUrlPart(page, CURLUPART_QUERY);
     } else if (curl_url_set(target.get(), CURLUPART_URL, pieces.path.c_str(), 0) != CURLUE_OK) {
       return {};
     }
   }
-  const auto resolvedScheme = stored(target.get(), CURLUPART_SCHEME);
+  const auto resolvedScheme = curlUrlPart(target.get(), CURLUPART_SCHEME);
   if (!resolvedScheme || !isWebScheme(*resolvedScheme)) return {};
   std::string out = serialized(target.get());
   if (out.empty()) return {};
@@ -236,10 +218,10 @@ std::string resolve(CURLU* page, std::string_view reference) {
 
 // The page at `address`, read as a browser reads an address typed in whole (blanks dropped,
 // what browsers encode encoded); null when it is no web address.
-UrlHandle webPage(std::string_view address) {
+CurlUrl webPage(std::string_view address) {
   const std::string read = resolve(nullptr, address);
-  if (read.empty()) return adopt(nullptr);
-  UrlHandle page = adopt(curl_url());
+  if (read.empty()) return adoptCurlUrl(nullptr);
+  CurlUrl page = adoptCurlUrl(curl_url());
   if (page && curl_url_set(page.get(), CURLUPART_URL, read.c_str(), 0) != CURLUE_OK) page.reset();
   return page;
 }
@@ -247,7 +229,7 @@ UrlHandle webPage(std::string_view address) {
 }  // namespace
 
 std::string resolveURL(const std::string& base, const std::string& reference) {
-  const UrlHandle page = webPage(base);
+  const CurlUrl page = webPage(base);
   return resolve(page.get(), reference);
 }
 
