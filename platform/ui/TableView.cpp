@@ -114,16 +114,18 @@ void TableView::reloadNow() {
   for (int s = 0; s < sectionCount; ++s) {
     Section section;
     section.top = y;
-    std::optional<Float> headerHeight = delegate ? delegate->heightForHeaderInSection(*this, s) : std::nullopt;
-    if (!headerHeight && delegate) {
-      // No height given: a header the delegate has a view for takes the default height,
-      // and that view is the one shown.
-      if (auto header = delegate->viewForHeaderInSection(*this, s)) {
+    Float headerHeight = 0;
+    if (delegate) {
+      if (const auto given = delegate->heightForHeaderInSection(*this, s)) {
+        headerHeight = *given;
+      } else if (auto header = delegate->viewForHeaderInSection(*this, s)) {
+        // No height given: a header the delegate has a view for takes the default height,
+        // and that view is the one shown.
         headerHeight = sectionHeaderHeight_;
         headerViews_[s] = header;
       }
     }
-    section.headerHeight = sanitizedHeight(headerHeight.value_or(0), 0);
+    section.headerHeight = sanitizedHeight(headerHeight, 0);
     y += section.headerHeight;
     const int rows = std::max(0, source->numberOfRowsInSection(*this, s));
     section.rowTops.reserve(static_cast<std::size_t>(rows));
