@@ -1,7 +1,5 @@
 #include "platform/foundation/HttpAddress.h"
 
-#include <unicode/uidna.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "platform/foundation/Ascii.h"
+#include "platform/foundation/AsciiHostName.h"
 #include "platform/foundation/CurlUrl.h"
 
 namespace platform {
@@ -20,38 +19,6 @@ bool isPortNumber(const std::string& text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && value >= 1 && value <= 65535;
-}
-
-bool isAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The ASCII form of an international host name, as UTS #46 gives it under the rules of
-// IDNA2008 that libcurl's own conversion keeps (nontransitional, the bidirectional and joiner
-// rules checked); nothing when the name has none.
-std::optional<std::string> asciiHostName(const std::string& name) {
-  UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<UIDNA, decltype(&uidna_close)> idna(
-      uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ, &status),
-      &uidna_close);
-  if (U_FAILURE(status)) return std::nullopt;
-  std::string ascii(name.size() + 64, '\0');
-  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-  auto convert = [&] {
-    status = U_ZERO_ERROR;
-    info = UIDNA_INFO_INITIALIZER;
-    return uidna_nameToASCII_UTF8(idna.get(), name.data(), static_cast<std::int32_t>(name.size()), ascii.data(),
-                                  static_cast<std::int32_t>(ascii.size()), &info, &status);
-  };
-  auto length = convert();
-  // A mapping may lengthen a name past any fixed guess; the first try tells the length.
-  if (status == U_BUFFER_OVERFLOW_ERROR) {
-    ascii.resize(static_cast<std::size_t>(length));
-    length = convert();
-  }
-  if (U_FAILURE(status) || info.errors != 0) return std::nullopt;
-  ascii.resize(static_cast<std::size_t>(length));
-  return ascii;
 }
 
 // Where the host is written in an address libcurl took, as its start and length: from
@@ -90,9 +57,9 @@ std::optional<HttpAddress> HttpAddress::parse(std::string_view text) {
 
   // libcurl turns an international host name into ASCII only in a UTF-8 locale, and the app
   // runs in the C one: as written, such an address could take no request.
-  if (!isAscii(*host)) {
-    const auto ascii = asciiHostName(*host);
-    if (!ascii) return std::nullopt;
+  if (const auto ascii = asciiHostName(*host); !ascii) {
+    return std::nullopt;
+  } else if (*ascii != *host) {
     const auto [start, length] = writtenHostRange(written, scheme->size() + 3);
     written.replace(start, length, *ascii);
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/foundation/Ascii.h"
+#include "platform/foundation/AsciiHostName.h"
 #include "platform/foundation/CurlUrl.h"
 #include "platform/foundation/Hex.h"
 
@@ -158,12 +159,14 @@ struct Reference {
   }
 };
 
-// The address as browsers write it: host in lower case, no port the scheme has by default.
-// Any query and fragment of the handle are left off: libcurl drops empty ones, which browsers
-// keep, so the caller adds them.
+// The address as browsers write it: host in lower case (an international name in its ASCII
+// form, which is what a request names), no port the scheme has by default; empty when the
+// host has no ASCII form. Any query and fragment of the handle are left off: libcurl drops
+// empty ones, which browsers keep, so the caller adds them.
 std::string serialized(CURLU* handle) {
   if (const auto host = curlUrlPart(handle, CURLUPART_HOST)) {
-    if (curl_url_set(handle, CURLUPART_HOST, lowercased(*host).c_str(), 0) != CURLUE_OK) return {};
+    const auto ascii = asciiHostName(lowercased(*host));
+    if (!ascii || curl_url_set(handle, CURLUPART_HOST, ascii->c_str(), 0) != CURLUE_OK) return {};
   }
   curl_url_set(handle, CURLUPART_QUERY, nullptr, 0);
   curl_url_set(handle, CURLUPART_FRAGMENT, nullptr, 0);

@@ -115,6 +115,10 @@ const std::vector<ResolutionCase> browserCases = {
     // Hosts in lower case, without the scheme's own port.
     {"//G.Example:80/x", "http://g.example/x"},
     {"//g:8080", "http://g:8080/"},
+    // An international host name in the ASCII form a request names; one with none is no address.
+    {"http://例子.测试/x", "http://xn--fsqu00a.xn--0zwm56d/x"},
+    {"//Bücher.example/", "http://xn--bcher-kva.example/"},
+    {"//a\u200Db.example/", ""},
     // No web address.
     {"mailto:x@y", ""},
     {"javascript:void(0)", ""},
