@@ -132,22 +132,24 @@ TEST_F(RunLoopTest, AWaitInsideATurnSeesAQuitThatTheEnclosingRunTakes) {
 
 // A task that runs the loop itself (a shell command waiting for replies) runs the tasks
 // posted after it, those the same turn had already taken up included, each once and in order.
+// The wait ends with the last of them, so where a turn ends (a slow machine spends its budget
+// sooner) does not change the order.
 TEST_F(RunLoopTest, ALoopRunInsideATaskRunsTheTasksPostedAfterIt) {
-  bool answered = false;
+  bool lastHasRun = false;
   bool waited = false;
   loop.post([&] {
     fired.push_back("outer begins");
-    waited = loop.runUntil([&] { return answered; }, kLongWait);
+    waited = loop.runUntil([&] { return lastHasRun; }, kLongWait);
     fired.push_back("outer ends");
   });
+  loop.post([&] { fired.push_back("first"); });
   loop.post([&] {
-    fired.push_back("answer");
-    answered = true;
+    fired.push_back("last");
+    lastHasRun = true;
   });
-  loop.post([&] { fired.push_back("after"); });
   loop.pump();
   EXPECT_TRUE(waited);
-  EXPECT_EQ(fired, (std::vector<std::string>{"outer begins", "answer", "after", "outer ends"}));
+  EXPECT_EQ(fired, (std::vector<std::string>{"outer begins", "first", "last", "outer ends"}));
 }
 
 // Posted tasks that each outlast a turn's budget, and a timer already due.
