@@ -95,7 +95,8 @@ TEST_F(RunLoopTest, PostIsSafeFromOtherThreadsAndRunsInPostingOrder) {
   }
   for (int i = 0; i < 5; ++i) loop.post([&order, i] { order.push_back(i); });
   for (auto& thread : threads) thread.join();
-  EXPECT_TRUE(loop.runUntil([&] { return done == 1000; }, kLongWait));
+  // Both counts: the threads may finish posting before the five, which then stand last.
+  EXPECT_TRUE(loop.runUntil([&] { return done == 1000 && order.size() == 5; }, kLongWait));
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
