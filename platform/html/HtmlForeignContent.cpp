@@ -18,6 +18,9 @@ constexpr std::string_view leavingTags[] = {
 };
 static_assert(std::ranges::is_sorted(leavingTags));
 
+// The SVG elements that hold HTML: a picture's foreign object, its description and title.
+bool isSvgIntegrationPoint(std::string_view name) { return name == "foreignobject" || name == "desc" || name == "title"; }
+
 }  // namespace
 
 HtmlNamespace HtmlForeignContent::namespaceOf(std::string_view startTag) {
@@ -33,7 +36,7 @@ bool HtmlForeignContent::leavesForeignContent(std::string_view startTag, const H
 
 bool HtmlForeignContent::isHtmlIntegrationPoint(HtmlNamespace space, std::string_view name,
                                                 const HtmlAttributes& attributes) {
-  if (space == HtmlNamespace::svg) return name == "foreignobject" || name == "desc" || name == "title";
+  if (space == HtmlNamespace::svg) return isSvgIntegrationPoint(name);
   if (space != HtmlNamespace::mathMl || name != "annotation-xml") return false;
   const auto written = attributes.find("encoding");
   if (!written) return false;
@@ -47,7 +50,7 @@ bool HtmlForeignContent::isTextIntegrationPoint(HtmlNamespace space, std::string
 }
 
 bool HtmlForeignContent::boundsEndTags(HtmlNamespace space, std::string_view name) {
-  if (space == HtmlNamespace::svg) return name == "foreignobject" || name == "desc" || name == "title";
+  if (space == HtmlNamespace::svg) return isSvgIntegrationPoint(name);
   return isTextIntegrationPoint(space, name) || (space == HtmlNamespace::mathMl && name == "annotation-xml");
 }
 

@@ -312,14 +312,17 @@ class Tokenizer {
   // ends a tag's name. What follows is read again whatever it is: whitespace, '/' or '>'
   // after letters changes nothing in a script.
   bool isScriptTagName(std::size_t from, std::size_t to) const {
-    return to < page_.size() && equalsIgnoringAsciiCase(page_.substr(from, to - from), "script") &&
-           (isAsciiSpace(page_[to]) || page_[to] == '/' || page_[to] == '>');
+    return equalsIgnoringAsciiCase(page_.substr(from, to - from), "script") && endsTagName(to);
   }
 
   bool endsRawContent(std::size_t close) const {
-    const std::size_t after = close + 2 + rawElement_.size();
-    return after < page_.size() && equalsIgnoringAsciiCase(page_.substr(close + 2, rawElement_.size()), rawElement_) &&
-           (isAsciiSpace(page_[after]) || page_[after] == '/' || page_[after] == '>');
+    return equalsIgnoringAsciiCase(page_.substr(close + 2, rawElement_.size()), rawElement_) &&
+           endsTagName(close + 2 + rawElement_.size());
+  }
+
+  // Whether the byte at `at` ends a tag's name: whitespace, '/' or '>' (not the page's end).
+  bool endsTagName(std::size_t at) const {
+    return at < page_.size() && (isAsciiSpace(page_[at]) || page_[at] == '/' || page_[at] == '>');
   }
 
   std::string_view page_;

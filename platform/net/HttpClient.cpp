@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <unordered_map>
 
 #include "platform/foundation/Ascii.h"
@@ -266,6 +267,20 @@ HttpTask HttpClient::send(bool post, const std::string& path, const Json& parame
 std::size_t HttpClient::pendingRequestCount() const { return core_->pending.size(); }
 
 std::size_t HttpClient::pendingRequestCountOfAllClients() { return pendingInProcess.load(); }
+
+bool HttpClient::runUntilNoRequestIsOut(RunLoop& loop, Duration bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  const auto noneOut = [] { return pendingInProcess.load() == 0; };
+  for (;;) {
+    const auto left = std::max(deadline - std::chrono::steady_clock::now(), Duration::zero());
+    if (!loop.runUntil([&] { return noneOut() || loop.isQuitRequested(); }, left) || loop.isQuitRequested()) {
+      return noneOut();
+    }
+    // What the last handlers posted runs too; a request it sends keeps the wait going.
+    loop.pump();
+    if (noneOut()) return true;
+  }
+}
 
 void HttpClient::cancelAllRequests() {
   std::vector<std::uint64_t> ids;

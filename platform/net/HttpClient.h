@@ -89,6 +89,10 @@ class HttpClient {
   // the app's replies watches. A reply's callback that sends the next request keeps it above
   // zero, since the next one is counted before the callback returns.
   static std::size_t pendingRequestCountOfAllClients();
+  // Runs `loop` until no client of the process has a request out and what the last replies
+  // posted has run too (a request that sends leaves the wait going), until `bound` passes,
+  // or until a quit is asked for. True when no request is out at its end.
+  static bool runUntilNoRequestIsOut(RunLoop& loop, Duration bound);
   // Cancels every pending request: none of their callbacks will run.
   void cancelAllRequests();
 

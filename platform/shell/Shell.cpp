@@ -175,29 +175,22 @@ Shell::Result Shell::refuse(const std::string& message) {
 
 Shell::Result Shell::waitForReplies() {
   auto& loop = RunLoop::main();
-  const auto deadline = std::chrono::steady_clock::now() + longestReplyWait_;
-  const auto out = [] { return HttpClient::pendingRequestCountOfAllClients(); };
-  const auto requests = [](std::size_t count) {
+  const bool answered = HttpClient::runUntilNoRequestIsOut(loop, longestReplyWait_);
+  const auto requestsOut = [] {
+    const std::size_t count = HttpClient::pendingRequestCountOfAllClients();
     return std::to_string(count) + (count == 1 ? " request" : " requests");
   };
-  for (;;) {
-    const auto left = std::max(deadline - std::chrono::steady_clock::now(), Duration::zero());
-    // A stop signal's quit ends the wait at once: the app is going.
-    const bool answered = loop.runUntil([&] { return out() == 0 || loop.isQuitRequested(); }, left);
-    if (loop.isQuitRequested()) {
-      out_ << "quitting with " << requests(out()) << " out\n";
-      return Result{};
-    }
-    if (!answered) {
-      std::ostringstream bound;
-      bound << toSeconds(longestReplyWait_);
-      fail(requests(out()) + " still out after " + bound.str() + " s");
-      printScreen();
-      return Result{false, false, 0};
-    }
-    // What the last handlers posted runs too; a request it sends keeps the wait going.
-    loop.pump();
-    if (out() == 0) break;
+  // A stop signal's quit ends the wait at once: the app is going.
+  if (loop.isQuitRequested()) {
+    out_ << "quitting with " << requestsOut() << " out\n";
+    return Result{};
+  }
+  if (!answered) {
+    std::ostringstream bound;
+    bound << toSeconds(longestReplyWait_);
+    fail(requestsOut() + " still out after " + bound.str() + " s");
+    printScreen();
+    return Result{false, false, 0};
   }
   out_ << "every request out has been answered\n";
   printScreen();

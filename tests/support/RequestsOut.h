@@ -8,15 +8,12 @@
 
 namespace testsupport {
 
-// Runs the main run loop until no HTTP client of the process has a request out, then once
-// more for what the last replies posted. After it, no callback of a request sent so far can
-// still run: a client delivers only the requests it has out. False when requests are still
-// out at `bound`.
+// Runs the main run loop until no HTTP client of the process has a request out and what the
+// last replies posted has run. After it, no callback of a request sent so far can still run:
+// a client delivers only the requests it has out. False when requests are still out at
+// `bound`.
 inline bool waitUntilNoRequestIsOut(std::chrono::milliseconds bound) {
-  auto& loop = platform::RunLoop::main();
-  const bool none = loop.runUntil([] { return platform::HttpClient::pendingRequestCountOfAllClients() == 0; }, bound);
-  loop.pump();
-  return none && platform::HttpClient::pendingRequestCountOfAllClients() == 0;
+  return platform::HttpClient::runUntilNoRequestIsOut(platform::RunLoop::main(), bound);
 }
 
 }  // namespace testsupport
