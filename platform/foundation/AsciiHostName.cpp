@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/foundation/Ascii.h"
+
 namespace platform {
 
 namespace {
@@ -14,10 +16,17 @@ bool isAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-}  // namespace
+// "[::1]", "[::ffff:1.2.3.4]": what libcurl gives as the host of an IPv6 address (its zone
+// apart).
+bool isBracketedIpv6Address(std::string_view host) {
+  if (host.size() < 3 || host.front() != '[' || host.back() != ']') return false;
+  host = host.substr(1, host.size() - 2);
+  return std::all_of(host.begin(), host.end(), [](char c) {
+    return isAsciiDigit(c) || (toAsciiLower(c) >= 'a' && toAsciiLower(c) <= 'f') || c == ':' || c == '.';
+  });
+}
 
-std::optional<std::string> asciiHostName(std::string_view name) {
-  if (isAscii(name)) return std::string(name);
+std::optional<std::string> uts46Ascii(std::string_view name) {
   UErrorCode status = U_ZERO_ERROR;
   const std::unique_ptr<UIDNA, decltype(&uidna_close)> idna(
       uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ, &status),
@@ -39,6 +48,22 @@ std::optional<std::string> asciiHostName(std::string_view name) {
   }
   if (U_FAILURE(status) || info.errors != 0) return std::nullopt;
   ascii.resize(static_cast<std::size_t>(length));
+  return ascii;
+}
+
+bool forbiddenInHostName(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte <= 0x20 || byte == 0x7F) return true;
+  constexpr std::string_view delimiters = "#%/:<>?@[\\]^|";
+  return delimiters.find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> asciiHostName(std::string_view name) {
+  if (isBracketedIpv6Address(name)) return std::string(name);
+  std::optional<std::string> ascii = isAscii(name) ? std::optional(std::string(name)) : uts46Ascii(name);
+  if (!ascii || std::any_of(ascii->begin(), ascii->end(), forbiddenInHostName)) return std::nullopt;
   return ascii;
 }
 

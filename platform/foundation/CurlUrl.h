@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,5 +22,12 @@ inline std::optional<std::string> curlUrlPart(CURLU* url, CURLUPart which, unsig
   curl_free(text);
   return part;
 }
+
+// The address `text` as libcurl reads it, where `text` writes the address `url` holds anew
+// with its host written `host`: null unless it names the same scheme, user, password,
+// options, port, path, query, fragment and zone as `url`, and as its host `host` itself (an
+// IPv4 address in any of its forms as libcurl writes one, as four decimal numbers). A host
+// written into an address must change nothing else of it, and be read as it was written.
+CurlUrl readWithHost(CURLU* url, const std::string& text, std::string_view host);
 
 }  // namespace platform

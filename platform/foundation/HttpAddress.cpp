@@ -57,13 +57,15 @@ std::optional<HttpAddress> HttpAddress::parse(std::string_view text) {
 
   // libcurl turns an international host name into ASCII only in a UTF-8 locale, and the app
   // runs in the C one: as written, such an address could take no request.
-  if (const auto ascii = asciiHostName(*host); !ascii) {
-    return std::nullopt;
-  } else if (*ascii != *host) {
-    const auto [start, length] = writtenHostRange(written, scheme->size() + 3);
-    written.replace(start, length, *ascii);
-  }
+  const auto ascii = asciiHostName(*host);
+  if (!ascii) return std::nullopt;
   written.replace(0, scheme->size(), *scheme);
+  if (*ascii == *host) return HttpAddress(std::move(written));
+  const auto [start, length] = writtenHostRange(written, scheme->size() + 3);
+  written.replace(start, length, *ascii);
+  // The ASCII form holds no delimiter, so the address read again should differ in its host
+  // alone; whatever else it names, requests would go there instead.
+  if (!readWithHost(url.get(), written, *ascii)) return std::nullopt;
   return HttpAddress(std::move(written));
 }
 

@@ -11,8 +11,9 @@ namespace platform {
 // letters, an IPv6 address with a zone, an empty port for the scheme's own are all
 // addresses. Refused besides what libcurl refuses: what it forgives although it names no
 // server (a host not written right after "//", as in "http:/host" or "http:///init", a host
-// of dots alone, port 0), an international host name IDNA has no ASCII form for, and a NUL
-// byte, after which libcurl would read nothing.
+// of dots alone, port 0), a host name with no ASCII form or whose ASCII form holds what no
+// host name may hold (asciiHostName: "例子．＠127.0.0.1" would become a user name and a
+// host), and a NUL byte, after which libcurl would read nothing.
 class HttpAddress {
  public:
   // The address `text` writes, or nothing when it writes none.

@@ -160,17 +160,24 @@ struct Reference {
 };
 
 // The address as browsers write it: host in lower case (an international name in its ASCII
-// form, which is what a request names), no port the scheme has by default; empty when the
-// host has no ASCII form. Any query and fragment of the handle are left off: libcurl drops
-// empty ones, which browsers keep, so the caller adds them.
+// form, which is what a request names; an IPv4 address as four decimal numbers), no port
+// the scheme has by default; empty when the host has no ASCII form or holds what no host
+// may hold, as the host libcurl decodes from "%7F" or "%25" would. Any query and fragment of
+// the handle are left off: libcurl drops empty ones, which browsers keep, so the caller adds
+// them.
 std::string serialized(CURLU* handle) {
-  if (const auto host = curlUrlPart(handle, CURLUPART_HOST)) {
-    const auto ascii = asciiHostName(lowercased(*host));
-    if (!ascii || curl_url_set(handle, CURLUPART_HOST, ascii->c_str(), 0) != CURLUE_OK) return {};
-  }
   curl_url_set(handle, CURLUPART_QUERY, nullptr, 0);
   curl_url_set(handle, CURLUPART_FRAGMENT, nullptr, 0);
-  return curlUrlPart(handle, CURLUPART_URL, CURLU_NO_DEFAULT_PORT).value_or(std::string());
+  const auto host = curlUrlPart(handle, CURLUPART_HOST);
+  if (!host) return {};
+  const auto ascii = asciiHostName(lowercased(*host));
+  if (!ascii || curl_url_set(handle, CURLUPART_HOST, ascii->c_str(), 0) != CURLUE_OK) return {};
+  // Read again, as a request will read it: a host set whole is not read as one in an address
+  // is ("%31" decodes to "1", which an address names as 0.0.0.1).
+  const auto written = curlUrlPart(handle, CURLUPART_URL);
+  const CurlUrl again = written ? readWithHost(handle, *written, *ascii) : adoptCurlUrl(nullptr);
+  if (!again) return {};
+  return curlUrlPart(again.get(), CURLUPART_URL, CURLU_NO_DEFAULT_PORT).value_or(std::string());
 }
 
 // The reference resolved against `page`, a web page's address or null.
@@ -197,6 +204,9 @@ std::string resolve(CURLU* page, std::string_view reference) {
   CurlUrl target = adoptCurlUrl(nullptr);
   std::optional<std::string> query = pieces.query;
   if (pieces.authority) {
+    // libcurl reads the address up to a NUL: "//evil.example\0.good.example/" would name
+    // the first host. No host may hold one.
+    if (pieces.authority->find('\0') != std::string::npos) return {};
     target = adoptCurlUrl(curl_url());
     const std::string absolute = scheme + ":" + *pieces.authority + pieces.path;
     if (!target || curl_url_set(target.get(), CURLUPART_URL, absolute.c_str(), 0) != CURLUE_OK) return {};

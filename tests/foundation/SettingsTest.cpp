@@ -109,6 +109,26 @@ TEST_F(SettingsTest, ServerAddressesAreTakenPerKey) {
        "xn--cckzd0a3n/"},
       {"http://%E4%BE%8B%E5%AD%90.测试/例", all, "http://xn--fsqu00a.xn--0zwm56d/例"},
       {"HTTPS://user:例@例子.测试:443/p?q=例子#例", pages, "https://user:例@xn--fsqu00a.xn--0zwm56d:443/p?q=例子#例"},
+      // IDNA2008's letters: ß and ς stay themselves, as IDNA2003 would not have them.
+      {"http://faß.de/", all, "http://xn--fa-hia.de/"},
+      {"http://βόλος.example/", all, "http://xn--nxasmm1c.example/"},
+      // Full-width digits and dots are the ASCII ones.
+      {"http://１２７．０．０．１:18080/", all, "http://127.0.0.1:18080/"},
+      // A host read apart from its international form is still one host, whatever its form
+      // spells: "＠" is "@", "：" is ":", "˚" is a space with a ring, and a '%' that libcurl
+      // left in the host meets the letters punycode puts beside it.
+      {"http://例子．＠127.0.0.1:18080/", none},
+      {"http://例子.测试＠evil.example/", none},
+      {"http://例子.测试：1/", none},
+      {"http://例子.测试／evil/", none},
+      {"http://例子.测试＃/", none},
+      {"http://a˚:18080", none},
+      {"http://a%2ëex/", none},
+      // Nor may a host libcurl decodes hold what no host may.
+      {"http://%7F/", none},
+      {"http://a%25b/", none},
+      {"http://a|b/", none},
+      {"http://a%7Cb/", none},
       // IPv6, with a zone as RFC 6874 writes it.
       {"http://[::1]:8080", all},
       {"http://[fe80::1%25eth0]:80", all},

@@ -100,6 +100,10 @@ const std::vector<ResolutionCase> browserCases = {
     {"中/文?中#中", "http://a/b/c/%E4%B8%AD/%E6%96%87?%E4%B8%AD#%E4%B8%AD"},
     {"g\"<>`{}?'\"`#'\"`", "http://a/b/c/g%22%3C%3E%60%7B%7D?%27%22`#'%22%60"},
     {"g%20h?%41#%zz", "http://a/b/c/g%20h?%41#%zz"},
+    // Controls and DEL are encoded in each component, as are the bytes of non-ASCII text.
+    {"g\x7f?\x7f#\x7f", "http://a/b/c/g%7F?%7F#%7F"},
+    {"g\x01h?\x1f#\x02x", "http://a/b/c/g%01h?%1F#%02x"},
+    {"g\xff?\x80#\xc3", "http://a/b/c/g%FF?%80#%C3"},
     // Empty queries and fragments are kept.
     {"#", "http://a/b/c/d;p?q#"},
     {"?", "http://a/b/c/d;p?"},
@@ -107,7 +111,10 @@ const std::vector<ResolutionCase> browserCases = {
     // Dots written as %2e are dot segments, and only as whole segments.
     {"%2e%2E/g", "http://a/b/g"},
     {".%2e/g", "http://a/b/g"},
+    {"%2e./g", "http://a/b/g"},
+    {"%2E./g", "http://a/b/g"},
     {"%2e/g", "http://a/b/c/g"},
+    {"%2E/g", "http://a/b/c/g"},
     {"g%2e", "http://a/b/c/g%2e"},
     // A colon in a first segment that is no scheme.
     {"1a:b", "http://a/b/c/1a:b"},
@@ -119,6 +126,22 @@ const std::vector<ResolutionCase> browserCases = {
     {"http://例子.测试/x", "http://xn--fsqu00a.xn--0zwm56d/x"},
     {"//Bücher.example/", "http://xn--bcher-kva.example/"},
     {"//a\u200Db.example/", ""},
+    {"//faß.de/", "http://xn--fa-hia.de/"},
+    // A host that its ASCII form or libcurl's decoding makes spell what no host may hold is
+    // no address: it would split the address elsewhere.
+    {"//例子．＠127.0.0.1:18080/", ""},
+    {"//例子.测试：1/", ""},
+    {"//a˚/", ""},
+    {"//a%2ëex/", ""},
+    {"//%7F/", ""},
+    {"//a%25b/", ""},
+    {"//a%7Cb/", ""},
+    {"//a|b/", ""},
+    {std::string("//evil.example\0.good.example/", 29), ""},
+    // A host decoded from escapes is read as it would be written: "1" is 0.0.0.1.
+    {"//%31/", "http://0.0.0.1/"},
+    {"//1/", "http://0.0.0.1/"},
+    {"//%45x%41mple.com/", "http://example.com/"},
     // No web address.
     {"mailto:x@y", ""},
     {"javascript:void(0)", ""},
