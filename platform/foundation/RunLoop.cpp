@@ -103,14 +103,18 @@ void RunLoop::turn(std::optional<std::chrono::steady_clock::time_point> deadline
   runPostedTasks(deadline, false);
 }
 
-void RunLoop::waitForWork(std::optional<TimePoint> realDeadline, bool wakeOnQuit) {
+void RunLoop::waitForWork(std::optional<TimePoint> realDeadline, std::optional<std::uint64_t> quitsSeen) {
   std::unique_lock lock(mutex_);
-  if (!posted_.empty() || (wakeOnQuit && quitRequested_)) return;
+  // Without `quitsSeen` (a `run`) a pending quit ends the sleep; with it (a `runUntil`) only a
+  // quit asked for since, so that a wait whose condition ignores quits does not spin on one.
+  auto ready = [this, quitsSeen] {
+    return !posted_.empty() || (quitsSeen ? quitCount_ != *quitsSeen : quitRequested_);
+  };
+  if (ready()) return;
   std::optional<std::chrono::steady_clock::time_point> until = realDeadline;
   if (!clock_->isManual()) {
     if (auto next = nextFireDate()) until = until ? std::min(*until, *next) : *next;
   }
-  auto ready = [this, wakeOnQuit] { return !posted_.empty() || (wakeOnQuit && quitRequested_); };
   if (until) {
     wake_.wait_until(lock, *until, ready);
   } else {
@@ -128,18 +132,26 @@ void RunLoop::run() {
         return;
       }
     }
-    waitForWork(std::nullopt, true);
+    waitForWork(std::nullopt, std::nullopt);
   }
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, Duration timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
+    // Counted before `done` looks, so that a quit from another thread after it has looked
+    // still wakes the wait below.
+    std::uint64_t quitsSeen = 0;
+    {
+      std::lock_guard lock(mutex_);
+      quitsSeen = quitCount_;
+    }
     turn(std::chrono::steady_clock::now() + kTurnBudget);
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    // A quit is meant for the innermost `run`; it stays pending for that run to take.
-    waitForWork(deadline, false);
+    // A quit is meant for the innermost `run`; it stays pending for that run to take, and
+    // only wakes this wait, so that a `done` watching `isQuitRequested` ends it at once.
+    waitForWork(deadline, quitsSeen);
   }
 }
 
@@ -147,6 +159,7 @@ void RunLoop::quit() {
   {
     std::lock_guard lock(mutex_);
     quitRequested_ = true;
+    ++quitCount_;
   }
   wake_.notify_all();
 }

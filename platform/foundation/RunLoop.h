@@ -43,7 +43,8 @@ class RunLoop {
   // Runs until `quit`, turn by turn.
   void run();
   // Runs until `done` answers true (true) or `timeout` of real time has passed (false).
-  // A quit asked for meanwhile is left for the enclosing `run`.
+  // A quit asked for meanwhile, from any thread, is left for the enclosing `run`; it wakes
+  // the wait, so that a `done` that watches `isQuitRequested` ends it at once.
   bool runUntil(const std::function<bool()>& done, Duration timeout);
   // Runs what is ready now (every posted task, due timers) without waiting.
   void pump();
@@ -93,7 +94,10 @@ class RunLoop {
   // Fires the earliest valid timer due at or before `limit`; false when there is none.
   bool fireNextTimer(TimePoint limit);
   std::optional<TimePoint> nextFireDate();
-  void waitForWork(std::optional<TimePoint> realDeadline, bool wakeOnQuit);
+  // Sleeps until work is posted, the next timer is due (steady clock), `realDeadline` passes
+  // or a quit wakes it: for `run` a pending one, for `runUntil` (given `quitsSeen`, the count
+  // it saw) one asked for since.
+  void waitForWork(std::optional<TimePoint> realDeadline, std::optional<std::uint64_t> quitsSeen);
 
   std::shared_ptr<Clock> clock_;
   std::priority_queue<Entry, std::vector<Entry>, Later> timers_;
@@ -108,6 +112,8 @@ class RunLoop {
   std::deque<Posted> posted_;
   std::uint64_t nextPostSequence_ = 0;
   bool quitRequested_ = false;
+  // Every quit asked for, taken or not: how a wait tells a new quit from one it has seen.
+  std::uint64_t quitCount_ = 0;
 };
 
 }  // namespace platform

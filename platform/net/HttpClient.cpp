@@ -29,10 +29,14 @@ constexpr std::string_view kJsonContentTypes[] = {"application/json", "text/json
 // Constant-initialised and trivially destroyed, like the table above, for clients that are
 // statics themselves.
 constinit std::atomic<std::size_t> pendingInProcess{0};
+// The requests of every client that have ended without an answer, as `pendingInProcess` is kept.
+constinit std::atomic<std::size_t> unansweredInProcess{0};
 
 struct Result {
   std::optional<HttpReply> reply;
   std::optional<Error> error;
+  // Whether the server's reply came whole, whatever it said; a reply too large to take counts.
+  bool answered = true;
 };
 
 bool hasLineBreakOrNul(std::string_view text) {
@@ -74,7 +78,12 @@ Error transportError(const CurlWorker::Outcome& outcome, std::size_t maximumRepl
 }
 
 Result interpret(CurlWorker::Outcome outcome, const std::string& url, bool decodesJson, std::size_t maximumReplySize) {
-  if (outcome.curlCode != CURLE_OK) return {std::nullopt, transportError(outcome, maximumReplySize)};
+  if (outcome.curlCode != CURLE_OK) {
+    Error error = transportError(outcome, maximumReplySize);
+    // Of the transfer's failures only a reply too large to take came from the server.
+    const bool answered = isHttpError(error, HttpErrorCode::replyTooLarge);
+    return {std::nullopt, std::move(error), answered};
+  }
   if (outcome.statusCode < 200 || outcome.statusCode > 299) {
     return {std::nullopt, makeHttpError(HttpErrorCode::badServerResponse,
                                         "Request failed with HTTP status " + std::to_string(outcome.statusCode) + ".")};
@@ -138,6 +147,7 @@ class HttpClient::Core : public HttpTask::Canceller {
   void deliver(std::uint64_t id, Result result) {
     auto callbacks = take(id);
     if (!callbacks) return;  // cancelled meanwhile
+    if (!result.answered) ++unansweredInProcess;
     if (result.error) {
       if (callbacks->failure) callbacks->failure(*result.error);
     } else if (callbacks->success) {
@@ -267,6 +277,8 @@ HttpTask HttpClient::send(bool post, const std::string& path, const Json& parame
 std::size_t HttpClient::pendingRequestCount() const { return core_->pending.size(); }
 
 std::size_t HttpClient::pendingRequestCountOfAllClients() { return pendingInProcess.load(); }
+
+std::size_t HttpClient::unansweredRequestCountOfAllClients() { return unansweredInProcess.load(); }
 
 bool HttpClient::runUntilNoRequestIsOut(RunLoop& loop, Duration bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;

@@ -89,6 +89,10 @@ class HttpClient {
   // the app's replies watches. A reply's callback that sends the next request keeps it above
   // zero, since the next one is counted before the callback returns.
   static std::size_t pendingRequestCountOfAllClients();
+  // The requests of every client in the process that have ended without an answer so far: no
+  // reply came (a time-out, a connection refused or lost, a host not found). A reply with an
+  // error status, or one the client cannot use, is an answer; a cancelled request is neither.
+  static std::size_t unansweredRequestCountOfAllClients();
   // Runs `loop` until no client of the process has a request out and what the last replies
   // posted has run too (a request that sends leaves the wait going), until `bound` passes,
   // or until a quit is asked for. True when no request is out at its end.

@@ -28,7 +28,8 @@ const std::pair<std::string_view, std::string_view> aliases[] = {{"swipe", "drag
 
 }  // namespace
 
-Shell::Shell(std::ostream& output, bool echo) : out_(output), echo_(echo) {}
+Shell::Shell(std::ostream& output, bool echo)
+    : out_(output), echo_(echo), unansweredAtLastWait_(HttpClient::unansweredRequestCountOfAllClients()) {}
 
 const std::vector<Shell::Command>& Shell::commands() {
   using Argument = ShellArgument;
@@ -107,7 +108,8 @@ const std::vector<Shell::Command>& Shell::commands() {
          }}}},
       {"wait replies",
        "run until every request out has been answered and its reply handled\n"
-       "(a reply that sends the next request waits for that one too; a minute at most)",
+       "(a reply that sends the next request waits for that one too; a minute at most);\n"
+       "says how many requests ended without an answer (timed out, no connection)",
        {{{Argument::keyword("replies")}, [](Shell& shell, const Arguments&) { return shell.waitForReplies(); }}}},
       {"screen", "show the screen", {{{}, [](Shell& shell, const Arguments&) {
                                         shell.printScreen();
@@ -176,10 +178,16 @@ Shell::Result Shell::refuse(const std::string& message) {
 Shell::Result Shell::waitForReplies() {
   auto& loop = RunLoop::main();
   const bool answered = HttpClient::runUntilNoRequestIsOut(loop, longestReplyWait_);
-  const auto requestsOut = [] {
-    const std::size_t count = HttpClient::pendingRequestCountOfAllClients();
+  const auto requests = [](std::size_t count) {
     return std::to_string(count) + (count == 1 ? " request" : " requests");
   };
+  const auto requestsOut = [&] { return requests(HttpClient::pendingRequestCountOfAllClients()); };
+  // Counted from the last wait, not from this one's start, so that a request whose failure
+  // came in while another command ran is told too, and once.
+  const std::size_t unansweredNow = HttpClient::unansweredRequestCountOfAllClients();
+  const std::size_t unanswered = unansweredNow - unansweredAtLastWait_;
+  unansweredAtLastWait_ = unansweredNow;
+  const std::string endedWithoutAnAnswer = requests(unanswered) + " ended without an answer";
   // A stop signal's quit ends the wait at once: the app is going.
   if (loop.isQuitRequested()) {
     out_ << "quitting with " << requestsOut() << " out\n";
@@ -188,11 +196,17 @@ Shell::Result Shell::waitForReplies() {
   if (!answered) {
     std::ostringstream bound;
     bound << toSeconds(longestReplyWait_);
-    fail(requestsOut() + " still out after " + bound.str() + " s");
+    std::string message = requestsOut() + " still out after " + bound.str() + " s";
+    if (unanswered > 0) message += "; " + endedWithoutAnAnswer;
+    fail(message);
     printScreen();
     return Result{false, false, 0};
   }
-  out_ << "every request out has been answered\n";
+  if (unanswered == 0) {
+    out_ << "every request out has been answered\n";
+  } else {
+    out_ << "no request is out; " << endedWithoutAnAnswer << "\n";
+  }
   printScreen();
   return Result{};
 }

@@ -105,6 +105,9 @@ class Shell {
   Driver driver_;
   int failures_ = 0;
   Duration longestReplyWait_ = seconds(longestReplyWait);
+  // The process's count of requests ended without an answer when the last `wait replies`
+  // ended (or the shell began): what the next one reports is counted from it.
+  std::size_t unansweredAtLastWait_ = 0;
 };
 
 // Runs the shell on the main run loop until `quit`, the end of the commands, or a quit of

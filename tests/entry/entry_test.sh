@@ -70,6 +70,14 @@ grep -q 'TabBar \[\*任务\] \[兑换\] \[个人资料\]' "$work/out" || fail "t
 # The launch read the wall list from the bundled file; the first screen shows its mining areas.
 grep -q 'Label "钻石开采区 1"' "$work/out" || fail "the first screen shows no mining area: $(head -20 "$work/out")"
 
+# The exchange tab's balance row, "剩余钻石" and the value beside it, in every screen of `file`;
+# the total row below it ("累计钻石") often shows the same number.
+balance_rows() { grep -A1 --no-group-separator -F 'Label "剩余钻石"' "$1" | grep -v -F 'Label "剩余钻石"'; }
+# Whether a screen of `file` shows `diamonds` in the balance row.
+balance_shows() { balance_rows "$2" | grep -q -F "Label \"$1\""; }
+# The balance row of the last screen of `file` that has one, for a failure's message.
+last_balance_row() { balance_rows "$1" | tail -1 | sed 's/^ *//; s/  */ /g'; }
+
 if [ -n "$server" ]; then
   # The stand-in server on a free port, the app pointed at it.
   "$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
@@ -86,7 +94,10 @@ if [ -n "$server" ]; then
   status=$?
   [ "$status" -eq 0 ] || fail "the script ended with status $status: $(tail -5 "$work/out")"
   grep -q '"100001 (见习矿工)"' "$work/out" || fail "the script does not show the user row: $(tail -40 "$work/out")"
-  grep -q 'Label "1500"' "$work/out" || fail "the script does not show the balance"
+  if grep -q 'ended without an answer' "$work/out"; then
+    fail "a request of the script got no answer: $(grep 'ended without an answer' "$work/out")"
+  fi
+  balance_shows 1500 "$work/out" || fail "the script does not show the balance of 1500: $(last_balance_row "$work/out")"
 
   # A person at a pipe: bind a phone with the code the server texts, then exchange.
   mkfifo "$work/commands"
@@ -115,6 +126,12 @@ if [ -n "$server" ]; then
     [ "$2" != "$work/screen" ] || act screen
     return 1
   }
+  # Whether the balance row shows `diamonds`; if not, asks for the screen again.
+  balance_shown_again() {
+    balance_shows "$1" "$work/screen" && return 0
+    act screen
+    return 1
+  }
   # Waits until `pattern` shows in the screen (or in `file`), for up to a minute.
   await() {
     local pattern=$1 file=${2:-$work/screen}
@@ -137,18 +154,23 @@ if [ -n "$server" ]; then
     await 'Button "解除绑定"'
     act 'tab 兑换'
     act 'wait replies'
-    await 'Label "1500"'
-    act 'tap consumeButton'
-    act 'type accountField kestrin01'
-    act return
-    act 'tap amountBox1'
-    act 'tap confirmButton'
-    act 'alert 1'
-    act 'wait replies'
-    await '兑换申请已提交，预计24小时内到账'
-    act 'alert 0'
-    act 'wait replies'
-    await 'Label "1400"'
+    # The history reply has been handled: the screen after the wait shows its balance. Without
+    # it the exchange would be refused, and waiting for what follows it would only take time.
+    if balance_shows 1500 "$work/screen"; then
+      act 'tap consumeButton'
+      act 'type accountField kestrin01'
+      act return
+      act 'tap amountBox1'
+      act 'tap confirmButton'
+      act 'alert 1'
+      act 'wait replies'
+      await '兑换申请已提交，预计24小时内到账'
+      act 'alert 0'
+      act 'wait replies'
+      within_a_minute balance_shown_again 1400 || fail "the balance never showed 1400: $(last_balance_row "$work/screen")"
+    else
+      fail "the exchange tab does not show the balance of 1500: $(last_balance_row "$work/screen")"
+    fi
   fi
   send quit
   exec 3>&-

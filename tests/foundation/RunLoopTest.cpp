@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +132,78 @@ TEST_F(RunLoopTest, AWaitInsideATurnSeesAQuitThatTheEnclosingRunTakes) {
   loop.run();
   EXPECT_EQ(fired, (std::vector<std::string>{"inner ended"}));
   EXPECT_FALSE(loop.isQuitRequested()) << "taken by the run";
+}
+
+// A quit called straight from another thread (nothing posted with it) while a wait nested in a
+// turn is asleep wakes that wait; the wait leaves the quit for the enclosing run, which takes it.
+TEST_F(RunLoopTest, AQuitFromAnotherThreadWakesASleepingWaitInsideATurn) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool waitHasLooked = false;
+  bool stopperSawTheWaitLook = false;
+  std::thread stopper;
+  bool ended = false;
+  bool endedBeforeItsBound = false;
+  bool quitLeftForTheRun = false;
+  loop.post([&] {
+    const auto began = std::chrono::steady_clock::now();
+    // Started from inside the turn, so it cannot quit before the wait below runs the loop.
+    stopper = std::thread([&] {
+      std::unique_lock lock(mutex);
+      stopperSawTheWaitLook = changed.wait_for(lock, kLongWait, [&] { return waitHasLooked; });
+      lock.unlock();
+      loop.quit();
+    });
+    ended = loop.runUntil(
+        [&] {
+          if (loop.isQuitRequested()) return true;
+          // Not yet: from here on the wait has nothing to run and goes to sleep, so the
+          // quit that follows finds it asleep or on its way there.
+          {
+            std::lock_guard lock(mutex);
+            waitHasLooked = true;
+          }
+          changed.notify_all();
+          return false;
+        },
+        kLongWait);
+    endedBeforeItsBound = std::chrono::steady_clock::now() - began < kLongWait;
+    quitLeftForTheRun = loop.isQuitRequested();
+    fired.push_back("inner ended");
+  });
+  loop.run();  // would never return if the inner wait took the quit
+  stopper.join();
+  EXPECT_TRUE(stopperSawTheWaitLook);
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(endedBeforeItsBound) << "the wait slept out its bound: the quit did not wake it";
+  EXPECT_TRUE(quitLeftForTheRun);
+  EXPECT_EQ(fired, (std::vector<std::string>{"inner ended"}));
+  EXPECT_FALSE(loop.isQuitRequested()) << "taken by the run";
+}
+
+// A quit the wait has seen once and does not end for (its condition does not watch for quits)
+// lets it sleep again: it wakes for work, not over and over for the quit that is still pending.
+TEST_F(RunLoopTest, AWaitThatIgnoresAPendingQuitSleepsUntilWorkArrives) {
+  loop.quit();
+  int looks = 0;
+  bool posted = false;
+  std::thread poster;
+  const bool ended = loop.runUntil(
+      [&] {
+        ++looks;
+        if (posted) return true;
+        if (!poster.joinable()) {
+          poster = std::thread([&] { loop.post([&] { posted = true; }); });
+        }
+        return false;
+      },
+      kLongWait);
+  poster.join();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(loop.isQuitRequested()) << "left for a run";
+  // Once after the first turn, once after the turn that ran the posted work: a wait woken by
+  // the pending quit each time would look over and over until the post arrived.
+  EXPECT_EQ(looks, 2);
 }
 
 // A task that runs the loop itself (a shell command waiting for replies) runs the tasks

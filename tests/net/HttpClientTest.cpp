@@ -535,6 +535,47 @@ TEST_F(HttpClientTest, TheProcessCountsThePendingRequestsOfEveryClient) {
   EXPECT_EQ(handled, (std::vector<std::string>{"first", "held"}));
 }
 
+// What a wait for the app's replies reports as ended without an answer: a request for which
+// no whole reply came. A reply the client cannot use is still the server's answer.
+TEST_F(HttpClientTest, TheProcessCountsTheRequestsThatEndedWithoutAnAnswer) {
+  FakeReply closed = FakeReply::json({{"a", 1}});
+  closed.closeWithoutReply = true;
+  FakeReply dropped = FakeReply::json({{"a", std::string(100, 'x')}});
+  dropped.dropConnection = true;
+  const struct {
+    const char* name;
+    FakeReply reply;
+    bool answered;
+  } cases[] = {
+      {"status 500", FakeReply::text("{}", "application/json", 500), true},
+      {"not json", FakeReply::text("<html>hello</html>", "text/html"), true},
+      {"too large", FakeReply::text("[\"" + std::string(2000, 'x') + "\"]", "application/json"), true},
+      {"closed without a reply", closed, false},
+      {"dropped halfway", dropped, false},
+  };
+  client.setMaximumReplySize(1000);
+  for (const auto& c : cases) {
+    server.reply("r", c.reply);
+    const std::size_t before = HttpClient::unansweredRequestCountOfAllClients();
+    EXPECT_EQ(post(client, "r").failures, 1) << c.name;
+    EXPECT_EQ(HttpClient::unansweredRequestCountOfAllClients() - before, c.answered ? 0u : 1u) << c.name;
+  }
+
+  std::size_t before = HttpClient::unansweredRequestCountOfAllClients();
+  RefusingPort refusing;
+  HttpClient nowhere(refusing.baseUrl(), quietOptions());
+  EXPECT_EQ(post(nowhere, "init").failures, 1);
+  EXPECT_EQ(HttpClient::unansweredRequestCountOfAllClients() - before, 1u) << "a refused connection";
+
+  // Held for as long as the server runs: only the time-out ends the request.
+  server.reply("held", FakeReply::json({{"a", 1}}).heldAt(std::make_shared<testsupport::ReplyGate>()));
+  HttpClient impatient(server.baseUrl(), quietOptions());
+  impatient.setTimeout(seconds(0.3));
+  before = HttpClient::unansweredRequestCountOfAllClients();
+  EXPECT_EQ(post(impatient, "held").failures, 1);
+  EXPECT_EQ(HttpClient::unansweredRequestCountOfAllClients() - before, 1u) << "a time-out";
+}
+
 TEST_F(HttpClientTest, DefaultHeaders) {
   EXPECT_TRUE(client.setDefaultHeader("Accept", "application/json"));
   EXPECT_TRUE(client.setDefaultHeader("accept", "*/*"));  // the same header

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ namespace {
 
 using testsupport::FakeReply;
 using testsupport::FakeServer;
+using testsupport::RefusingPort;
 using testsupport::ReplyGate;
 
 // A wait that ends the moment its condition holds costs nothing when the test passes.
@@ -38,8 +40,9 @@ class ShellReplyWaitTest : public testing::Test {
   void TearDown() override { Application::sharedApplication().reset(); }
 
   // Sends `path` on the client; the handler records it, then runs `then`.
-  void send(const std::string& path, std::function<void()> then = nullptr) {
-    client.post(
+  void send(const std::string& path, std::function<void()> then = nullptr) { send(client, path, std::move(then)); }
+  void send(HttpClient& on, const std::string& path, std::function<void()> then = nullptr) {
+    on.post(
         path, Json::object(),
         [this, path, then](const HttpReply&) {
           handled.push_back(path);
@@ -99,6 +102,66 @@ TEST_F(ShellReplyWaitTest, WithNothingOutItEndsAtOnce) {
   EXPECT_EQ(out.str().rfind("every request out has been answered\n", 0), 0u) << out.str();
 }
 
+// A request that ends without an answer is no reply: the wait says how many did, and still
+// succeeds, since what the app does then (an alert, a retry) is there to be seen.
+TEST_F(ShellReplyWaitTest, ItSaysHowManyRequestsEndedWithoutAnAnswer) {
+  // Held until the server stops, after the test: only the client's time-out ends the request.
+  server.reply("init", FakeReply::json({{"status", 0}}).heldAt(std::make_shared<ReplyGate>()));
+  server.reply("history", FakeReply::json({{"points", 1500}}));
+  HttpClient impatient{server.baseUrl(), clientOptions()};
+  impatient.setTimeout(std::chrono::milliseconds(200));
+  RefusingPort nobodyListens;
+  HttpClient refused{nobodyListens.baseUrl(), clientOptions()};
+  send(impatient, "init");
+  send(refused, "init");
+  send("history");
+
+  std::ostringstream out;
+  Shell shell(out);
+  EXPECT_TRUE(shell.execute("wait replies").ok) << out.str();
+  EXPECT_EQ(shell.failureCount(), 0);
+  EXPECT_EQ(out.str().rfind("no request is out; 2 requests ended without an answer\n", 0), 0u) << out.str();
+  std::sort(handled.begin(), handled.end());
+  EXPECT_EQ(handled, (std::vector<std::string>{"history", "init failed", "init failed"}));
+}
+
+// The wait tells what ended without an answer since the shell's last wait (or its start), so
+// that a request whose failure came in before the wait (while another command ran) is told
+// too, and told once.
+TEST_F(ShellReplyWaitTest, ARequestThatEndedWithoutAnAnswerBeforeTheWaitIsToldOnce) {
+  std::ostringstream out;
+  Shell shell(out);
+  RefusingPort nobodyListens;
+  HttpClient refused{nobodyListens.baseUrl(), clientOptions()};
+  send(refused, "init");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !handled.empty(); }, kReplyWaitBound));
+  ASSERT_EQ(HttpClient::pendingRequestCountOfAllClients(), 0u);
+
+  EXPECT_TRUE(shell.execute("wait replies").ok) << out.str();
+  EXPECT_EQ(out.str().rfind("no request is out; 1 request ended without an answer\n", 0), 0u) << out.str();
+
+  out.str("");
+  server.reply("history", FakeReply::json({{"points", 1500}}));
+  send("history");
+  EXPECT_TRUE(shell.execute("wait replies").ok) << out.str();
+  EXPECT_EQ(out.str().rfind("every request out has been answered\n", 0), 0u) << out.str();
+  EXPECT_EQ(handled, (std::vector<std::string>{"init failed", "history"}));
+}
+
+// A reply with an error status, or one the client cannot use, is still the server's answer.
+TEST_F(ShellReplyWaitTest, AnErrorStatusOrAnUnusableReplyIsAnAnswer) {
+  server.reply("init", FakeReply::json({{"status", 0}}, 500));
+  server.reply("history", FakeReply::text("not json", "text/plain"));
+  send("init");
+  send("history");
+  std::ostringstream out;
+  Shell shell(out);
+  EXPECT_TRUE(shell.execute("wait replies").ok) << out.str();
+  EXPECT_EQ(out.str().rfind("every request out has been answered\n", 0), 0u) << out.str();
+  std::sort(handled.begin(), handled.end());
+  EXPECT_EQ(handled, (std::vector<std::string>{"history failed", "init failed"}));
+}
+
 // A reply that never comes fails the command at the bound, saying what is still out; a
 // script with a failed command ends with 1.
 TEST_F(ShellReplyWaitTest, AtItsBoundTheWaitFailsAndSaysHowManyRequestsAreStillOut) {
@@ -114,6 +177,24 @@ TEST_F(ShellReplyWaitTest, AtItsBoundTheWaitFailsAndSaysHowManyRequestsAreStillO
   EXPECT_EQ(shell.failureCount(), 1);
   EXPECT_EQ(out.str().rfind("! 2 requests still out after 0.2 s\n", 0), 0u) << out.str();
   EXPECT_TRUE(handled.empty());
+  EXPECT_FALSE(gate->isOpen());
+}
+
+// A wait that fails at its bound also tells what ended without an answer meanwhile.
+TEST_F(ShellReplyWaitTest, AtItsBoundTheWaitAlsoSaysHowManyRequestsEndedWithoutAnAnswer) {
+  std::ostringstream out;
+  Shell shell(out);
+  RefusingPort nobodyListens;
+  HttpClient refused{nobodyListens.baseUrl(), clientOptions()};
+  send(refused, "init");
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !handled.empty(); }, kReplyWaitBound));
+  const auto gate = std::make_shared<ReplyGate>();
+  server.reply("history", FakeReply::json({{"points", 1500}}).heldAt(gate));
+  send("history");
+  shell.setLongestReplyWait(std::chrono::milliseconds(200));
+  EXPECT_FALSE(shell.execute("wait replies").ok);
+  EXPECT_EQ(out.str().rfind("! 1 request still out after 0.2 s; 1 request ended without an answer\n", 0), 0u)
+      << out.str();
   EXPECT_FALSE(gate->isOpen());
 }
 
