@@ -1,6 +1,7 @@
 // Reading hostile pages beside reading a well-formed page of the same size: end tags that
-// match none of many open elements, SVG and MathML nested without end, scripts whose
-// escapes never let them end, CDATA never closed, references that almost name a character.
+// match none of many open elements, SVG and MathML nested without end, list items that end
+// by implication past many open elements, scripts whose escapes never let them end, CDATA
+// never closed, references that almost name a character.
 // The reader runs on the main thread, so a hostile page must cost it no more than a few
 // times an ordinary one.
 #include <benchmark/benchmark.h>
@@ -76,11 +77,19 @@ void mathInTextThenUnknownEnds(benchmark::State& state) {
 }
 BENCHMARK(mathInTextThenUnknownEnds)->Unit(benchmark::kMillisecond);
 
-// Each <p> leaves the SVG content that the tags before it opened.
+// Each <p> leaves the SVG content that the tags before it opened, then ends the paragraph
+// that held that content, as browsers end it: the page never nests deeper than a paragraph
+// and its picture, and every picture is read as SVG.
 void svgsLeftByParagraphs(benchmark::State& state) {
   readPage(state, startThenRepeat("", "<svg><g><title/><p>"));
 }
 BENCHMARK(svgsLeftByParagraphs)->Unit(benchmark::kMillisecond);
+
+// Each <li> looks for a list item to end past every bold element open around it, and
+// stops at the first special one, as browsers stop: none is, so the search must not walk
+// down the open elements.
+void boldsThenListItems(benchmark::State& state) { readPage(state, openThenClose("<b>", "<li></li>")); }
+BENCHMARK(boldsThenListItems)->Unit(benchmark::kMillisecond);
 
 // The densest tags a page can hold that each close an element and open one: every <a>
 // closes the one before it.
@@ -135,6 +144,7 @@ const bool goals =
     ombrix::bench::addGoal(ratioGoal("1.2 MB page: <svg>s then </g>s vs a well-formed page", "svgsThenUnknownEnds")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: <math><mi>s then </mo>s vs a well-formed page", "mathInTextThenUnknownEnds")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: SVG that <p>s leave vs a well-formed page", "svgsLeftByParagraphs")) &&
+    ombrix::bench::addGoal(ratioGoal("1.2 MB: <b>s then <li></li>s vs a well-formed page", "boldsThenListItems")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: <a> after <a> vs a well-formed page", "linksOpeningOverAndOver")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: <script><!--<script>... vs a well-formed page", "scriptEscapesNeverEnding")) &&
     ombrix::bench::addGoal(ratioGoal("1.2 MB: a script's escapes cycling vs a well-formed page", "scriptEscapesCycling")) &&

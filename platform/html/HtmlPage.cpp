@@ -88,12 +88,16 @@ struct OpenLink {
 
 // What the tokens leave of a page. Open elements are tracked to know where a link ends (at
 // its own end tag, at the next HTML <a>, as browsers close one link with the next, at the
-// end of an element it lies in, or at the end of the page), where the text lies in an
-// element that hides it, and where SVG and MathML content starts and ends: there the tags
+// end of an element it lies in, whether by that element's end tag or by a tag that ends it
+// by implication, or at the end of the page), where the text lies in an element that hides
+// it or in a template, and where SVG and MathML content starts and ends: there the tags
 // are read by its rules, an SVG <title> being no title of the page, and an SVG <a> with an
-// address a link. A tag parts the text before it from the text after it, as a space would;
-// an end tag that closes nothing is not there, but for </br> and </p>, which browsers read
-// as a line break and an empty paragraph.
+// address a link. What a template holds is none of the page's: no text, link, title or
+// base address comes of it, and a link open around it is neither ended nor added to by
+// the <a> tags inside it, as browsers keep the link outside apart from the template's own.
+// A tag parts the text before it from the text after it, as a space would; an end tag that
+// closes nothing is not there, but for </br> and </p>, which browsers read as a line break
+// and an empty paragraph.
 class PageReader final : public HtmlTokenHandler {
  public:
   void text(std::string_view piece) override {
@@ -101,7 +105,7 @@ class PageReader final : public HtmlTokenHandler {
       if (title_) title_->add(piece);
       if (!rawTextShown_) return;
     }
-    if (hiddenOutside_) return;
+    if (hiddenOutside_ || openElements_.insideTemplate()) return;
     text_.add(piece);
     if (openLink_) openLink_->text.add(piece);
   }
@@ -120,13 +124,17 @@ class PageReader final : public HtmlTokenHandler {
       openForeign(space, name, attributes, selfClosing);
       return HtmlTokenizer::Content::markup;
     }
+    if (openElements_.closeEndedBy(name)) afterClosing();
+    const bool inTemplate = openElements_.insideTemplate();
     if (name == "a") {
       openElements_.close("a");
       afterClosing();
-      endLink();
-      startLink(attributes.find("href"));
+      if (!inTemplate) {
+        endLink();
+        startLink(attributes.find("href"));
+      }
     }
-    if (name == "base" && !page_.baseHref) {
+    if (name == "base" && !inTemplate && !page_.baseHref) {
       // Links resolve against the first base address a page gives, wherever it stands.
       if (const auto href = attributes.find("href")) page_.baseHref = trimWhitespace(HtmlCharacterReference::decode(*href));
     }
@@ -134,7 +142,7 @@ class PageReader final : public HtmlTokenHandler {
     if (content != HtmlTokenizer::Content::markup) {
       rawElement_ = true;
       rawTextShown_ = showsItsRawText(name);
-      if (name == "title" && !page_.title) title_.emplace(HtmlPage::maximumTextCharacters);
+      if (name == "title" && !inTemplate && !page_.title) title_.emplace(HtmlPage::maximumTextCharacters);
     } else if (!isVoid(name)) {
       openElements_.open(name);
     }
@@ -158,9 +166,11 @@ class PageReader final : public HtmlTokenHandler {
       addBreak();
       return;
     }
+    const bool inTemplate = openElements_.insideTemplate();
     const bool closed = foreign ? openElements_.closeForeign(name) : openElements_.close(name);
-    // A link's end tag ends it, even where the reader holds no element for it.
-    const bool endedLink = name == "a" && (!foreign || !closed) && endLink();
+    // A link's end tag ends it, even where the reader holds no element for it, but not from
+    // inside a template.
+    const bool endedLink = name == "a" && (!foreign || !closed) && !inTemplate && endLink();
     const bool emptyParagraph = !foreign && name == "p";
     if (!closed && !endedLink && !emptyParagraph) return;
     addBreak();
@@ -185,7 +195,7 @@ class PageReader final : public HtmlTokenHandler {
   // A self-closing tag opens no foreign element (a link of no text, at most).
   void openForeign(HtmlNamespace space, std::string_view name, const HtmlAttributes& attributes, bool selfClosing) {
     const std::size_t outside = openElements_.depth();
-    if (space == HtmlNamespace::svg && name == "a") {
+    if (space == HtmlNamespace::svg && name == "a" && !openElements_.insideTemplate()) {
       endLink();
       // SVG 2 names a link's address href, SVG 1 xlink:href.
       const auto href = attributes.find("href");

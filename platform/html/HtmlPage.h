@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// What the web view keeps of a page: its title and its links. There is no renderer; this
-// is enough for a screen dump, for following links and for the history.
+// What the web view keeps of a page: its title, its links, its text and its base address.
+// There is no renderer; this is enough for a screen dump, for following links and for the
+// history.
 struct HtmlLink {
   std::string href;  // as the page wrote it (entities decoded), not yet resolved
   std::string text;  // the anchor's text, whitespace collapsed, cut short
@@ -31,10 +32,14 @@ struct HtmlPage {
   // for an attribute and the text around the tag kept, an end tag that closes no open
   // element is passed over, unclosed tags and quotes end at the end of the text, unknown
   // entities stay as written. Comments, scripts, styles and text areas add no text, nor
-  // does the title; a title or a text area holds text, never tags or links. Inline SVG
-  // and MathML are read by their own rules, as browsers read them (HtmlForeignContent),
-  // and what browsers do not show of them (an SVG title, description, style or script, a
-  // formula's annotations) adds no text. A NUL byte parts the text as a space would.
+  // does the title; a title or a text area holds text, never tags or links. What a
+  // template holds is none of the page's: it adds no text, link, title or base address.
+  // Elements that pages leave open end where browsers end them (a paragraph at the next
+  // block, a list item at the next list item, a table cell at the next cell, ...), and a
+  // link in one ends with it. Inline SVG and MathML are read by their own rules, as
+  // browsers read them (HtmlForeignContent), and what browsers do not show of them (an
+  // SVG title, description, style or script, a formula's annotations) adds no text. A
+  // NUL byte parts the text as a space would.
   static HtmlPage parse(std::string_view html);
 };
 

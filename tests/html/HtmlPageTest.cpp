@@ -72,6 +72,7 @@ TEST(HtmlPageTest, AScriptEndsAsBrowsersEndIt) {
       {"<style><!--<script></style>after", std::nullopt, {}, "after"},
       {"<title><!--<script></title>after", "<!--<script>", {}, "after"},
       {"<script><!--<script>--></script><a href=/y>y</a>", std::nullopt, {{"/y", "y"}}, "y"},
+      {"<script><!--<script>a</script><script>b</script>c</script>after", std::nullopt, {}, "after"},
   });
 }
 
@@ -357,8 +358,260 @@ TEST(HtmlPageTest, TheFirstBaseWithAnAddressSetsTheBase) {
       {"<base target=_top><base href=' /other/&amp;x \n'><base href=/third/>", "/other/&x"},
       {"<body><p><base href=/late/></p><a href=z>z</a>", "/late/"},
       {"<base href>", ""},
+      {"<head><template><base href=\"/tmpl\"></template><base href=\"/real\">", "/real"},
+      {"<template><base href=/t>", std::nullopt},
+      {"<svg><foreignObject><template><base href=/t></template></foreignObject></svg><base href=/b>", "/b"},
   };
   for (const auto& c : cases) EXPECT_EQ(HtmlPage::parse(c.html).baseHref, c.baseHref) << c.html;
+}
+
+// Each tag of HTML's text and layout that browsers take out of SVG and MathML content: the
+// foreign elements around it close, and a title after it is the page's again. No end tag
+// follows, since </br> and </p> leave foreign content by themselves.
+TEST(HtmlPageTest, EachTagThatLeavesSvgAndMathMl) {
+  const std::string leaving[] = {
+      "b",    "big",  "blockquote", "body", "br",  "center", "code", "dd",    "div",    "dl",    "dt",
+      "em",   "embed", "h1",        "h2",   "h3",  "h4",     "h5",   "h6",    "head",   "hr",    "i",
+      "img",  "li",   "listing",    "menu", "meta", "nobr",  "ol",   "p",     "pre",    "ruby",  "s",
+      "small", "span", "strike",    "strong", "sub", "sup",  "table", "tt",   "u",      "ul",    "var",
+  };
+  const std::string staying[] = {"abbr", "address", "article", "button", "font", "label", "section", "template"};
+  for (const std::string root : {"svg", "math"}) {
+    for (const auto& tag : leaving) {
+      const auto page = HtmlPage::parse("<" + root + "><" + tag + ">label<title>T</title></" + root + ">");
+      EXPECT_EQ(page.title, "T") << root << " " << tag;
+      EXPECT_EQ(page.text, "label") << root << " " << tag;
+    }
+    for (const auto& tag : staying) {
+      const auto page = HtmlPage::parse("<" + root + "><" + tag + ">label<title>T</title></" + root + ">");
+      EXPECT_EQ(page.title, std::nullopt) << root << " " << tag;
+    }
+  }
+}
+
+// A font leaves SVG and MathML content when it says any one of its color, face or size; with
+// other attributes only it is a foreign element like any other.
+TEST(HtmlPageTest, AFontLeavesSvgAndMathMlByEachOfItsAttributes) {
+  for (const std::string root : {"svg", "math"}) {
+    expectPages({
+        {"<" + root + "><font color=red><title>T</title>", "T", {}, ""},
+        {"<" + root + "><font face=serif><title>T</title>", "T", {}, ""},
+        {"<" + root + "><font size=2><title>T</title>", "T", {}, ""},
+        {"<" + root + "><font SIZE><title>T</title>", "T", {}, ""},
+        {"<" + root + "><font id=f class=c style='color:red'><title>T</title></font></" + root + ">after", std::nullopt,
+         {}, root == "svg" ? "after" : "T after"},
+    });
+  }
+}
+
+// Each element in whose content the page's tags are HTML's again: a title there is the page's.
+TEST(HtmlPageTest, EachIntegrationPointReadsItsTagsByHtmlsRules) {
+  for (const std::string element : {"mi", "mo", "mn", "ms", "mtext"}) {
+    expectPages({{"<math><" + element + "><title>T</title></" + element + "></math>", "T", {}, ""}});
+  }
+  for (const std::string element : {"foreignObject", "desc", "title"}) {
+    expectPages({{"<svg><" + element + "><title>T</title></" + element + "></svg>", "T", {}, ""}});
+  }
+  for (const std::string encoding : {"text/html", "TEXT/HTML", "application/xhtml+xml", "Application/XHTML+XML"}) {
+    expectPages(
+        {{"<math><annotation-xml encoding='" + encoding + "'><title>T</title></annotation-xml></math>", "T", {}, ""}});
+  }
+  for (const std::string encoding : {"", "text/plain", "application/mathml+xml", "image/svg+xml", "text/html "}) {
+    expectPages({{"<math><annotation-xml encoding='" + encoding + "'><title>T</title></annotation-xml></math>after",
+                  std::nullopt, {}, "after"}});
+  }
+}
+
+// A template holds a fragment for scripts to copy: its content is none of the page's, so it
+// adds no text, no link, no title and no base address, nested or left open to the end. Its
+// elements of raw content still end at their own end tags only; a link open around it goes
+// on past it, untouched by the links inside it; an end tag inside it closes nothing outside
+// it, and its own closes all it holds. In SVG a template is an SVG element like any other.
+TEST(HtmlPageTest, ATemplateShowsNothingOfWhatItHolds) {
+  expectPages({
+      {"<template><a href=\"/logout\">Log out</a></template><p>Body", std::nullopt, {}, "Body"},
+      {"<head><template><title>Draft</title></template><title>Page</title>", "Page", {}, ""},
+      {"<template><title>Draft</title></template>after", std::nullopt, {}, "after"},
+      {"<template>a<template>b<a href=/b>b</a></template>c<a href=/c>c</a></template>d", std::nullopt, {}, "d"},
+      {"<p>shown<template><a href=/u>u</a>never closed<title>T</title>", std::nullopt, {}, "shown"},
+      {"<template><title>a</template>b</title>c", std::nullopt, {}, ""},
+      {"<template><title>a</template>b</title>c</template>d", std::nullopt, {}, "d"},
+      {"<template><xmp>x</template>y</xmp></template>after", std::nullopt, {}, "after"},
+      {"<template><textarea></template><a href=/t>t</a></textarea></template>after", std::nullopt, {}, "after"},
+      {"<template><script>'</template>'</script></template>after", std::nullopt, {}, "after"},
+      {"<template><plaintext></template><a href=/p>p</a>", std::nullopt, {}, ""},
+      {"<a href=/x>x<template><a href=/y>y</a></template>z</a>", std::nullopt, {{"/x", "x z"}}, "x z"},
+      {"<a href=/x>x<template></a>y</template>z</a>after", std::nullopt, {{"/x", "x z"}}, "x z after"},
+      {"<div><a href=/x>x<template></div>y</template>z</div>after", std::nullopt, {{"/x", "x z"}}, "x z after"},
+      {"<a href=/x>x<template><div><b>y</template>z</a>after", std::nullopt, {{"/x", "x z"}}, "x z after"},
+      {"a</template>b", std::nullopt, {}, "ab"},
+      {"<svg><template><text>in svg</text><a href=/s>s</a></template></svg>", std::nullopt, {{"/s", "s"}}, "in svg s"},
+      {"<svg><foreignObject><template><a href=/f>f</a>x</template>shown</foreignObject></svg>", std::nullopt, {},
+       "shown"},
+      {"<math><mi><template>x</template>y</mi></math>", std::nullopt, {}, "y"},
+      {"<template><svg><a href=/s>s</a><foreignObject><p>x</template>after", std::nullopt, {}, "after"},
+      {"<template><svg><g>x</template>after", std::nullopt, {}, "after"},
+  });
+}
+
+// A template opened deeper than the reader holds elements still holds what follows it, up to
+// its end tag, and end tags inside it close nothing outside it.
+TEST(HtmlPageTest, ATemplatePastTheDeepestLevel) {
+  const int deepest = static_cast<int>(HtmlOpenElements::maximumDepth);
+  expectPages({
+      {repeated("<div>", deepest - 1) +
+           "<a href=/x>x<template></div>y<a href=/t>t</a><title>T</title><template></template></template>z</a>after",
+       std::nullopt,
+       {{"/x", "x z"}},
+       "x z after"},
+      {repeated("<div>", 2 * deepest) + "<template>hidden<a href=/t>t</a><title>T</title>", std::nullopt, {}, ""},
+      {repeated("<math><mi>", deepest) + "<template><svg><g>x</template>y", std::nullopt, {}, "y"},
+      {repeated("<math><mi>", deepest) + "<template><![CDATA[x>y</template>z]]>", std::nullopt, {}, "z]]>"},
+  });
+  const std::string baseInTemplate = "<template><base href=/t></template><base href=/b>";
+  EXPECT_EQ(HtmlPage::parse(repeated("<div>", 2 * deepest) + baseInTemplate).baseHref, "/b");
+}
+
+// Old pages leave their paragraphs, list items, options and table cells open: each ends the
+// one before it, in browsers and in the reader, so such a page nests no deeper than a
+// browser's tree, and what comes after keeps its own rules.
+TEST(HtmlPageTest, ImpliedEndsKeepAPageAsShallowAsABrowsersTree) {
+  const std::string svg = "<svg><title>Close</title><desc>SECRET</desc><text><![CDATA[data]]></text></svg>";
+  struct Case {
+    std::string before;
+    std::string piece;
+    int times;
+    int words;  // of the piece
+  };
+  std::vector<Case> cases = {
+      {"", "<p>x", 600, 1},
+      {"<ul>", "<li>x", 600, 1},
+      {"<ol>", "<li><p>x", 600, 1},
+      {"<dl>", "<dt>x", 600, 1},
+      {"<dl>", "<dd>x", 600, 1},
+      {"<dl>", "<dt>x<dd>x", 300, 2},
+      {"<select>", "<option>x", 600, 1},
+      {"<select>", "<optgroup>x", 600, 1},
+      {"<select>", "<optgroup><option>x", 300, 1},
+      {"", "<h1>x<h2>x<h3>x<h4>x<h5>x<h6>x", 100, 6},
+      {"<table>", "<tr><td>x", 300, 1},
+      {"<table>", "<tr><th>x", 300, 1},
+      {"<table><tr>", "<td>x", 600, 1},
+      {"<table><tr>", "<th>x", 600, 1},
+      {"<table><tr>", "<td>x<th>x", 300, 2},
+      {"<table>", "<tr><td><p>x", 300, 1},
+  };
+  for (const std::string heading : {"h1", "h2", "h3", "h4", "h5", "h6"}) {
+    cases.push_back({"", "<" + heading + ">x", 600, 1});
+  }
+  for (const auto& c : cases) {
+    const auto page = HtmlPage::parse(c.before + repeated(c.piece, c.times) + svg);
+    EXPECT_EQ(page.title, std::nullopt) << c.before << c.piece;
+    EXPECT_EQ(page.text, repeated("x ", c.times * c.words) + "data") << c.before << c.piece;
+  }
+}
+
+// The start tags that end an open paragraph: a link in it ends with it. Inline elements and
+// the like do not.
+TEST(HtmlPageTest, StartTagsThatEndAParagraph) {
+  for (const std::string tag :
+       {"address", "article", "aside",  "blockquote", "center", "details", "dialog", "dir",     "div",    "dl",
+        "fieldset", "figcaption", "figure", "footer", "header", "hgroup", "main", "menu", "nav", "ol", "p", "search",
+        "section", "summary", "ul", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "listing", "form", "hr", "table", "li",
+        "dd", "dt", "plaintext", "xmp"}) {
+    expectPages({{"<p><a href=/l>x<" + tag + ">y", std::nullopt, {{"/l", "x"}}, "x y"}});
+  }
+  for (const std::string tag : {"span", "b", "em", "img", "br", "input", "label", "button", "object", "code", "font",
+                                "small", "option", "optgroup", "html"}) {
+    expectPages({{"<p><a href=/l>x<" + tag + ">y", std::nullopt, {{"/l", "x y"}}, "x y"}});
+  }
+}
+
+// A start tag's search for the paragraph to end stops at these elements, as in browsers: the
+// paragraph outside them stays open, and the link in it.
+TEST(HtmlPageTest, AParagraphOutsideTheBoundariesOfAScopeStaysOpen) {
+  expectPages({
+      {"<p><a href=/l>x<button><div>d</div></button>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<object><div>d</div></object>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<applet><div>d</div></applet>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<marquee><div>d</div></marquee>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<template><div>d</div></template>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<p><a href=/l>x<svg><foreignObject><div>d</div></foreignObject></svg>y", std::nullopt, {{"/l", "x d y"}},
+       "x d y"},
+      {"<p><a href=/l>x<svg><desc><div>d</div></desc></svg>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<p><a href=/l>x<svg><title><div>d</div></title></svg>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<p><a href=/l>x<math><mi><div>d</div></mi></math>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<math><mo><div>d</div></mo></math>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<math><mn><div>d</div></mn></math>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<math><ms><div>d</div></ms></math>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<math><mtext><div>d</div></mtext></math>y", std::nullopt, {{"/l", "x d y"}}, "x d y"},
+      {"<p><a href=/l>x<math><annotation-xml encoding=text/html><div>d</div></annotation-xml></math>y", std::nullopt,
+       {{"/l", "x y"}}, "x y"},
+      {"<p><a href=/l>x<svg><g><div>d</div></g></svg>y", std::nullopt, {{"/l", "x"}}, "x d y"},
+      {"<p><a href=/l>x<span><div>d</div></span>y", std::nullopt, {{"/l", "x"}}, "x d y"},
+  });
+}
+
+// A heading ends the heading that is the innermost open element, not one with an element
+// open inside it.
+TEST(HtmlPageTest, AHeadingEndsAHeadingWithNothingOpenInside) {
+  expectPages({
+      {"<h1><a href=/l>x<h2>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<a href=/l>x<h1>y<h2>z</a>", std::nullopt, {{"/l", "x y z"}}, "x y z"},
+  });
+}
+
+// A list item ends the open list item unless a special element (a list, a table, a block of
+// most kinds, a button, ...) lies between; address, div and p do not count. A definition
+// term or description ends either the same way.
+TEST(HtmlPageTest, ListItemsAndDefinitionsEndTheOneBefore) {
+  expectPages({
+      {"<ul><li><a href=/l>x<li>y</ul>", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<ul><li><a href=/l>x<ul><li>y</ul>z</ul>", std::nullopt, {{"/l", "x y z"}}, "x y z"},
+      {"<li><a href=/l>x<div><li>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<li><a href=/l>x<address><li>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<li><a href=/l>x<p><li>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<li><a href=/l>x<span><b><li>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<li><a href=/l>x<template><li>d</template>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<li><a href=/l>x<svg><foreignObject><li>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<li><a href=/l>x<svg><desc><li>d</li></desc></svg>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<li><a href=/l>x<svg><title><li>d</li></title></svg>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<li><a href=/l>x<math><mi><li>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<li><a href=/l>x<math><annotation-xml encoding=text/html><li>d</li></annotation-xml></math>y", std::nullopt,
+       {{"/l", "x y"}}, "x y"},
+      {"<dl><dt><a href=/l>x<dd>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<dl><dd><a href=/l>x<dt>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<dl><dd><a href=/l>x<dd>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<dl><dt><a href=/l>x<dt>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<dl><dd><a href=/l>x<div><dt>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<dl><dd><a href=/l>x<li><dt>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<li><a href=/l>x<dd>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+      {"<dt><a href=/l>x<li>y", std::nullopt, {{"/l", "x y"}}, "x y"},
+  });
+  for (const std::string special :
+       {"applet", "article", "aside", "blockquote", "button", "center", "dd", "details", "dir", "dl", "dt", "fieldset",
+        "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "listing",
+        "main", "marquee", "menu", "nav", "object", "ol", "pre", "search", "section", "summary", "table", "ul"}) {
+    expectPages({{"<li><a href=/l>x<" + special + "><li>y", std::nullopt, {{"/l", "x y"}}, "x y"}});
+  }
+}
+
+// A cell ends the open cell of its table, a row the open row (or a cell outside any row);
+// a table or a template inside the cell holds cells of its own.
+TEST(HtmlPageTest, CellsAndRowsEndTheOneBefore) {
+  expectPages({
+      {"<table><tr><td><a href=/l>x<td>y</table>", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<table><tr><th><a href=/l>x<td>y</table>", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<table><tr><td><a href=/l>x<th>y</table>", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<table><tr><td><a href=/l>x<div><td>y</table>", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<table><tr><td><a href=/l>x<tr><td>y</table>", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<table><td><a href=/l>x<tr>y</table>", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<table><tr><td><a href=/l>x<svg><foreignObject><td>y", std::nullopt, {{"/l", "x"}}, "x y"},
+      {"<table><tr><td><a href=/l>x<table><tr><td>y<tr><td>y</table>z</table>", std::nullopt, {{"/l", "x y y z"}},
+       "x y y z"},
+      {"<table><tr><td><a href=/l>x<template><tr><td>y</template>z</table>", std::nullopt, {{"/l", "x z"}}, "x z"},
+      {"<table><tr><td><table><td><a href=/l>x<tr>y</table></table>", std::nullopt, {{"/l", "x"}}, "x y"},
+  });
 }
 
 TEST(HtmlOpenElementsTest, AnEndTagClosesItsInnermostElementAndThoseInside) {
@@ -429,6 +682,188 @@ TEST(HtmlOpenElementsTest, NothingIsHeldPastTheDeepestLevel) {
   EXPECT_EQ(elements.depth(), HtmlOpenElements::maximumDepth - 1);
   EXPECT_TRUE(elements.close("section"));
   EXPECT_EQ(elements.depth(), 0u);
+}
+
+struct ElementCase {
+  HtmlNamespace space;
+  std::string name;
+  bool stops;  // whether the search stops at the element
+};
+
+// Where a start tag's search for a paragraph to end stops, as browsers stop it. The root is
+// no such element to the reader: a browser holds it around everything.
+TEST(HtmlOpenElementsTest, TheSearchForAParagraphStopsAtTheBoundariesOfItsScope) {
+  const ElementCase cases[] = {
+      {HtmlNamespace::html, "applet", true},          {HtmlNamespace::html, "button", true},
+      {HtmlNamespace::html, "caption", true},         {HtmlNamespace::html, "marquee", true},
+      {HtmlNamespace::html, "object", true},          {HtmlNamespace::html, "table", true},
+      {HtmlNamespace::html, "td", true},              {HtmlNamespace::html, "template", true},
+      {HtmlNamespace::html, "th", true},              {HtmlNamespace::mathMl, "mi", true},
+      {HtmlNamespace::mathMl, "mo", true},            {HtmlNamespace::mathMl, "mn", true},
+      {HtmlNamespace::mathMl, "ms", true},            {HtmlNamespace::mathMl, "mtext", true},
+      {HtmlNamespace::mathMl, "annotation-xml", true}, {HtmlNamespace::svg, "foreignobject", true},
+      {HtmlNamespace::svg, "desc", true},             {HtmlNamespace::svg, "title", true},
+      {HtmlNamespace::html, "html", false},           {HtmlNamespace::html, "div", false},
+      {HtmlNamespace::html, "span", false},           {HtmlNamespace::html, "tr", false},
+      {HtmlNamespace::html, "li", false},             {HtmlNamespace::svg, "g", false},
+      {HtmlNamespace::svg, "svg", false},             {HtmlNamespace::mathMl, "math", false},
+      {HtmlNamespace::html, "title", false},
+  };
+  for (const auto& c : cases) {
+    HtmlOpenElements elements;
+    elements.open("p");
+    elements.open(c.name, c.space);
+    EXPECT_EQ(elements.closeEndedBy("div"), !c.stops) << c.name;
+    EXPECT_EQ(elements.depth(), c.stops ? 2u : 0u) << c.name;
+  }
+}
+
+// Where the search for a list item or a definition to end stops: at a special element, but
+// for address, div and p; the root, the head and the body are none to the reader, as a
+// browser holds them around everything.
+TEST(HtmlOpenElementsTest, TheSearchForAListItemStopsAtASpecialElement) {
+  std::vector<ElementCase> cases;
+  for (const char* name : {"applet", "article", "aside", "blockquote", "button", "caption", "center", "colgroup", "dd",
+                           "details", "dir", "dl", "dt", "fieldset", "figcaption", "figure", "footer", "form",
+                           "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hgroup", "li", "listing", "main",
+                           "marquee", "menu", "nav", "noscript", "object", "ol", "pre", "search", "section", "select",
+                           "summary", "table", "tbody", "td", "template", "tfoot", "th", "thead", "tr", "ul"}) {
+    cases.push_back({HtmlNamespace::html, name, true});
+  }
+  for (const char* name : {"mi", "mo", "mn", "ms", "mtext", "annotation-xml"}) {
+    cases.push_back({HtmlNamespace::mathMl, name, true});
+  }
+  for (const char* name : {"foreignobject", "desc", "title"}) cases.push_back({HtmlNamespace::svg, name, true});
+  for (const char* name : {"address", "div", "p", "span", "b", "a", "dialog", "html", "head", "body"}) {
+    cases.push_back({HtmlNamespace::html, name, false});
+  }
+  cases.push_back({HtmlNamespace::svg, "g", false});
+  cases.push_back({HtmlNamespace::mathMl, "mrow", false});
+  const struct {
+    std::string open;
+    std::string startTag;
+  } searches[] = {{"li", "li"}, {"dd", "dt"}, {"dt", "dd"}};
+  for (const auto& search : searches) {
+    for (const auto& c : cases) {
+      if (c.space == HtmlNamespace::html && (c.name == search.open || c.name == search.startTag)) continue;
+      HtmlOpenElements elements;
+      elements.open(search.open);
+      elements.open(c.name, c.space);
+      EXPECT_EQ(elements.closeEndedBy(search.startTag), !c.stops) << search.startTag << " past " << c.name;
+      EXPECT_EQ(elements.depth(), c.stops ? 2u : 0u) << search.startTag << " past " << c.name;
+    }
+  }
+}
+
+// Where the search for a cell or a row to end stops: at a table or a template, which hold
+// cells of their own.
+TEST(HtmlOpenElementsTest, TheSearchForACellOrARowStopsAtATableOrATemplate) {
+  const ElementCase cases[] = {
+      {HtmlNamespace::html, "table", true},    {HtmlNamespace::html, "template", true},
+      {HtmlNamespace::html, "html", false},    {HtmlNamespace::html, "div", false},
+      {HtmlNamespace::html, "caption", false}, {HtmlNamespace::html, "tbody", false},
+      {HtmlNamespace::html, "button", false},  {HtmlNamespace::svg, "foreignobject", false},
+      {HtmlNamespace::mathMl, "mi", false},
+  };
+  const struct {
+    std::string open;
+    std::string startTag;
+  } searches[] = {{"td", "td"}, {"th", "td"}, {"td", "th"}, {"tr", "tr"}, {"td", "tr"}};
+  for (const auto& search : searches) {
+    for (const auto& c : cases) {
+      HtmlOpenElements elements;
+      elements.open(search.open);
+      elements.open(c.name, c.space);
+      EXPECT_EQ(elements.closeEndedBy(search.startTag), !c.stops) << search.startTag << " past " << c.name;
+      EXPECT_EQ(elements.depth(), c.stops ? 2u : 0u) << search.startTag << " past " << c.name;
+    }
+  }
+}
+
+TEST(HtmlOpenElementsTest, HeadingsAndOptionsEndOnlyTheInnermostElement) {
+  HtmlOpenElements elements;
+  elements.open("h2");
+  EXPECT_TRUE(elements.closeEndedBy("h5"));
+  EXPECT_EQ(elements.depth(), 0u);
+  elements.open("h2");
+  elements.open("b");
+  EXPECT_FALSE(elements.closeEndedBy("h1"));
+  EXPECT_EQ(elements.depth(), 2u);
+
+  HtmlOpenElements options;
+  options.open("select");
+  options.open("option");
+  EXPECT_TRUE(options.closeEndedBy("option"));
+  EXPECT_EQ(options.depth(), 1u);
+  options.open("optgroup");
+  options.open("option");
+  EXPECT_TRUE(options.closeEndedBy("optgroup"));
+  EXPECT_EQ(options.depth(), 1u) << "the option and the group it ends";
+  options.open("option");
+  options.open("b");
+  EXPECT_FALSE(options.closeEndedBy("option"));
+  EXPECT_FALSE(options.closeEndedBy("optgroup"));
+  EXPECT_EQ(options.depth(), 3u);
+  options.open("option", HtmlNamespace::svg);
+  EXPECT_FALSE(options.closeEndedBy("option")) << "an SVG element of that name is none";
+  EXPECT_EQ(options.depth(), 4u);
+}
+
+// Nothing outside a template is closed from inside it, but by its own end tag, which
+// closes all it holds; an SVG template is no template.
+TEST(HtmlOpenElementsTest, ATemplateBoundsEverySearchButItsOwnEndTag) {
+  HtmlOpenElements elements;
+  for (const char* name : {"div", "p", "li", "dd", "tr", "td", "option"}) elements.open(name);
+  EXPECT_FALSE(elements.insideTemplate());
+  elements.open("template");
+  EXPECT_TRUE(elements.insideTemplate());
+  for (const char* startTag : {"div", "li", "dt", "tr", "td", "option", "h1"}) {
+    EXPECT_FALSE(elements.closeEndedBy(startTag)) << startTag;
+  }
+  EXPECT_FALSE(elements.close("div"));
+  elements.open("svg", HtmlNamespace::svg);
+  elements.open("foreignobject", HtmlNamespace::svg, true);
+  elements.open("span");
+  EXPECT_EQ(elements.depth(), 11u);
+  EXPECT_TRUE(elements.close("template"));
+  EXPECT_EQ(elements.depth(), 7u);
+  EXPECT_FALSE(elements.insideTemplate());
+  elements.open("svg", HtmlNamespace::svg);
+  elements.open("template", HtmlNamespace::svg);
+  EXPECT_FALSE(elements.insideTemplate());
+  EXPECT_FALSE(elements.close("template"));
+  EXPECT_TRUE(elements.closeForeign("template"));
+}
+
+TEST(HtmlOpenElementsTest, ATemplatePastTheDeepestLevelHoldsWhatFollowsIt) {
+  HtmlOpenElements elements;
+  for (std::size_t i = 0; i < HtmlOpenElements::maximumDepth; ++i) elements.open("p");
+  elements.open("template");
+  elements.open("template");
+  EXPECT_TRUE(elements.insideTemplate());
+  EXPECT_FALSE(elements.closeEndedBy("p"));
+  EXPECT_FALSE(elements.close("p"));
+  EXPECT_FALSE(elements.closeForeign("p"));
+  EXPECT_EQ(elements.depth(), HtmlOpenElements::maximumDepth);
+  EXPECT_TRUE(elements.close("template"));
+  EXPECT_TRUE(elements.insideTemplate());
+  EXPECT_TRUE(elements.close("template"));
+  EXPECT_FALSE(elements.insideTemplate());
+  EXPECT_TRUE(elements.closeEndedBy("p"));
+  EXPECT_EQ(elements.depth(), HtmlOpenElements::maximumDepth - 1);
+
+  // Foreign elements outside it are out of reach of what is read in it.
+  HtmlOpenElements pictures;
+  for (std::size_t i = 0; i < HtmlOpenElements::maximumDepth; ++i) pictures.open("svg", HtmlNamespace::svg);
+  pictures.open("template");
+  EXPECT_EQ(pictures.currentNamespace(), HtmlNamespace::html);
+  EXPECT_FALSE(pictures.readsInForeignContent("g"));
+  EXPECT_FALSE(pictures.closeForeign("svg"));
+  pictures.leaveForeignContent();
+  EXPECT_EQ(pictures.depth(), HtmlOpenElements::maximumDepth);
+  EXPECT_TRUE(pictures.closeForeign("template"));
+  EXPECT_EQ(pictures.currentNamespace(), HtmlNamespace::svg);
+  EXPECT_TRUE(pictures.closeForeign("svg"));
 }
 
 }  // namespace
