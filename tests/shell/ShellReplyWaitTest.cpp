@@ -50,6 +50,13 @@ class ShellReplyWaitTest : public testing::Test {
         },
         [this, path](const Error&) { handled.push_back(path + " failed"); });
   }
+  // Sends "init" to a port nobody listens on, and waits until its failure has been handled.
+  void endARequestWithoutAnAnswer() {
+    RefusingPort nobodyListens;
+    HttpClient refused{nobodyListens.baseUrl(), clientOptions()};
+    send(refused, "init");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !handled.empty(); }, kReplyWaitBound));
+  }
 
   FakeServer server;
   HttpClient client{server.baseUrl(), clientOptions()};
@@ -131,10 +138,7 @@ TEST_F(ShellReplyWaitTest, ItSaysHowManyRequestsEndedWithoutAnAnswer) {
 TEST_F(ShellReplyWaitTest, ARequestThatEndedWithoutAnAnswerBeforeTheWaitIsToldOnce) {
   std::ostringstream out;
   Shell shell(out);
-  RefusingPort nobodyListens;
-  HttpClient refused{nobodyListens.baseUrl(), clientOptions()};
-  send(refused, "init");
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !handled.empty(); }, kReplyWaitBound));
+  ASSERT_NO_FATAL_FAILURE(endARequestWithoutAnAnswer());
   ASSERT_EQ(HttpClient::pendingRequestCountOfAllClients(), 0u);
 
   EXPECT_TRUE(shell.execute("wait replies").ok) << out.str();
@@ -184,10 +188,7 @@ TEST_F(ShellReplyWaitTest, AtItsBoundTheWaitFailsAndSaysHowManyRequestsAreStillO
 TEST_F(ShellReplyWaitTest, AtItsBoundTheWaitAlsoSaysHowManyRequestsEndedWithoutAnAnswer) {
   std::ostringstream out;
   Shell shell(out);
-  RefusingPort nobodyListens;
-  HttpClient refused{nobodyListens.baseUrl(), clientOptions()};
-  send(refused, "init");
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !handled.empty(); }, kReplyWaitBound));
+  ASSERT_NO_FATAL_FAILURE(endARequestWithoutAnAnswer());
   const auto gate = std::make_shared<ReplyGate>();
   server.reply("history", FakeReply::json({{"points", 1500}}).heldAt(gate));
   send("history");
