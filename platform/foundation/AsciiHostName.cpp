@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/foundation/Ascii.h"
+#include "platform/foundation/Hex.h"
 
 namespace platform {
 
@@ -21,9 +21,7 @@ bool isAscii(std::string_view text) {
 bool isBracketedIpv6Address(std::string_view host) {
   if (host.size() < 3 || host.front() != '[' || host.back() != ']') return false;
   host = host.substr(1, host.size() - 2);
-  return std::all_of(host.begin(), host.end(), [](char c) {
-    return isAsciiDigit(c) || (toAsciiLower(c) >= 'a' && toAsciiLower(c) <= 'f') || c == ':' || c == '.';
-  });
+  return std::all_of(host.begin(), host.end(), [](char c) { return hexValue(c) >= 0 || c == ':' || c == '.'; });
 }
 
 std::optional<std::string> uts46Ascii(std::string_view name) {

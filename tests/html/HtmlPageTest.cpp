@@ -690,6 +690,22 @@ struct ElementCase {
   bool stops;  // whether the search stops at the element
 };
 
+// A start tag that ends an open element by implication, and the element it ends.
+struct Search {
+  std::string open;
+  std::string startTag;
+};
+
+// Opens the element the search ends, then the element of `c` inside it: the start tag ends
+// both unless its search stops at the inner one.
+void expectSearchPast(const Search& search, const ElementCase& c) {
+  HtmlOpenElements elements;
+  elements.open(search.open);
+  elements.open(c.name, c.space);
+  EXPECT_EQ(elements.closeEndedBy(search.startTag), !c.stops) << search.startTag << " past " << c.name;
+  EXPECT_EQ(elements.depth(), c.stops ? 2u : 0u) << search.startTag << " past " << c.name;
+}
+
 // Where a start tag's search for a paragraph to end stops, as browsers stop it. The root is
 // no such element to the reader: a browser holds it around everything.
 TEST(HtmlOpenElementsTest, TheSearchForAParagraphStopsAtTheBoundariesOfItsScope) {
@@ -709,13 +725,7 @@ TEST(HtmlOpenElementsTest, TheSearchForAParagraphStopsAtTheBoundariesOfItsScope)
       {HtmlNamespace::svg, "svg", false},             {HtmlNamespace::mathMl, "math", false},
       {HtmlNamespace::html, "title", false},
   };
-  for (const auto& c : cases) {
-    HtmlOpenElements elements;
-    elements.open("p");
-    elements.open(c.name, c.space);
-    EXPECT_EQ(elements.closeEndedBy("div"), !c.stops) << c.name;
-    EXPECT_EQ(elements.depth(), c.stops ? 2u : 0u) << c.name;
-  }
+  for (const auto& c : cases) expectSearchPast({"p", "div"}, c);
 }
 
 // Where the search for a list item or a definition to end stops: at a special element, but
@@ -739,18 +749,10 @@ TEST(HtmlOpenElementsTest, TheSearchForAListItemStopsAtASpecialElement) {
   }
   cases.push_back({HtmlNamespace::svg, "g", false});
   cases.push_back({HtmlNamespace::mathMl, "mrow", false});
-  const struct {
-    std::string open;
-    std::string startTag;
-  } searches[] = {{"li", "li"}, {"dd", "dt"}, {"dt", "dd"}};
-  for (const auto& search : searches) {
+  for (const Search& search : {Search{"li", "li"}, Search{"dd", "dt"}, Search{"dt", "dd"}}) {
     for (const auto& c : cases) {
       if (c.space == HtmlNamespace::html && (c.name == search.open || c.name == search.startTag)) continue;
-      HtmlOpenElements elements;
-      elements.open(search.open);
-      elements.open(c.name, c.space);
-      EXPECT_EQ(elements.closeEndedBy(search.startTag), !c.stops) << search.startTag << " past " << c.name;
-      EXPECT_EQ(elements.depth(), c.stops ? 2u : 0u) << search.startTag << " past " << c.name;
+      expectSearchPast(search, c);
     }
   }
 }
@@ -765,18 +767,9 @@ TEST(HtmlOpenElementsTest, TheSearchForACellOrARowStopsAtATableOrATemplate) {
       {HtmlNamespace::html, "button", false},  {HtmlNamespace::svg, "foreignobject", false},
       {HtmlNamespace::mathMl, "mi", false},
   };
-  const struct {
-    std::string open;
-    std::string startTag;
-  } searches[] = {{"td", "td"}, {"th", "td"}, {"td", "th"}, {"tr", "tr"}, {"td", "tr"}};
-  for (const auto& search : searches) {
-    for (const auto& c : cases) {
-      HtmlOpenElements elements;
-      elements.open(search.open);
-      elements.open(c.name, c.space);
-      EXPECT_EQ(elements.closeEndedBy(search.startTag), !c.stops) << search.startTag << " past " << c.name;
-      EXPECT_EQ(elements.depth(), c.stops ? 2u : 0u) << search.startTag << " past " << c.name;
-    }
+  for (const Search& search :
+       {Search{"td", "td"}, Search{"th", "td"}, Search{"td", "th"}, Search{"tr", "tr"}, Search{"td", "tr"}}) {
+    for (const auto& c : cases) expectSearchPast(search, c);
   }
 }
 
