@@ -35,7 +35,10 @@ std::pair<std::size_t, std::size_t> writtenHostRange(std::string_view text, std:
 }  // namespace
 
 std::optional<HttpAddress> HttpAddress::parse(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  // Browsers read a backslash in an http(s) address as a slash, libcurl as a character of
+  // the user name or the path: "http://127.0.0.1\@127.0.0.2/" is 127.0.0.1 to one and
+  // 127.0.0.2 to the other. No server address needs one.
+  if (text.find_first_of(std::string_view("\0\\", 2)) != std::string_view::npos) return std::nullopt;
   std::string written(text);
   const CurlUrl url = adoptCurlUrl(curl_url());
   if (!url || curl_url_set(url.get(), CURLUPART_URL, written.c_str(), 0) != CURLUE_OK) return std::nullopt;

@@ -13,7 +13,9 @@ namespace platform {
 // server (a host not written right after "//", as in "http:/host" or "http:///init", a host
 // of dots alone, port 0), a host name with no ASCII form or whose ASCII form holds what no
 // host name may hold (asciiHostName: "例子．＠127.0.0.1" would become a user name and a
-// host), and a NUL byte, after which libcurl would read nothing.
+// host), a NUL byte, after which libcurl would read nothing, and a backslash anywhere, which
+// browsers read as a slash and libcurl as an ordinary character, so that the two find
+// different hosts or paths in one address.
 class HttpAddress {
  public:
   // The address `text` writes, or nothing when it writes none.

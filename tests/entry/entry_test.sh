@@ -31,12 +31,16 @@ status=$?
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one error line, got: $(cat "$work/err")"
 grep -q 'digestSalt' "$work/err" || fail "the error does not name the key: $(cat "$work/err")"
 
-# A server address without a host stops the app the same way: it would post its first call
-# to "http:/init".
-OMBRIX_SERVER_URL=http:// "$ombrix" --home "$work/home" </dev/null >"$work/out" 2>"$work/err"
-[ $? -ne 0 ] || fail "a server address without a host exited 0"
-[ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one error line, got: $(cat "$work/err")"
-grep -q 'serverBaseUrl' "$work/err" || fail "the error does not name the key: $(cat "$work/err")"
+# A server address without a host stops the app the same way, with 2: it would post its first
+# call to "http:/init". So does one with a backslash, where a browser reads the host 127.0.0.1
+# and libcurl, which sends the requests, 127.0.0.2.
+for address in 'http://' 'http://127.0.0.1\@127.0.0.2:18181/'; do
+  OMBRIX_SERVER_URL=$address "$ombrix" --home "$work/home" </dev/null >"$work/out" 2>"$work/err"
+  status=$?
+  [ $status -eq 2 ] || fail "the server address $address exited $status"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "expected one error line, got: $(cat "$work/err")"
+  grep -q 'serverBaseUrl' "$work/err" || fail "the error does not name the key: $(cat "$work/err")"
+done
 
 printf '{not json' >"$work/broken.json"
 "$ombrix" --config "$work/broken.json" --home "$work/home" </dev/null >/dev/null 2>"$work/err"

@@ -129,6 +129,9 @@ TEST_F(SettingsTest, ServerAddressesAreTakenPerKey) {
       {"http://a%25b/", none},
       {"http://a|b/", none},
       {"http://a%7Cb/", none},
+      // "‼" is "!!", which libcurl takes in no host: only reading the address again with its
+      // ASCII host finds that.
+      {"http://例子‼.test/", none},
       // IPv6, with a zone as RFC 6874 writes it.
       {"http://[::1]:8080", all},
       {"http://[fe80::1%25eth0]:80", all},
@@ -188,6 +191,18 @@ TEST_F(SettingsTest, ServerAddressesAreTakenPerKey) {
       {"http://ho$t/", none},
       {"http://ho<st/", none},
       {"http://host\\path", none},
+      // A backslash anywhere: browsers read it as a slash, libcurl as a character of the user
+      // name or the path, so the two would send a request to different hosts or paths.
+      {"http://127.0.0.1\\@127.0.0.2:18181/", none},
+      {"http://u\\@127.0.0.1:18080/", none},
+      {"http://127.0.0.1:18181\\@127.0.0.2:18181/", none},
+      {"http://127.0.0.1\\@127.0.0.2:9/x", none},
+      {"http://u\\:p@127.0.0.1/", none},
+      {"http://u:p\\@127.0.0.1/", none},
+      {"http://a.example\\", none},
+      {"http://a.example/api\\x", none},
+      {"http://a.example/p?q=\\", none},
+      {"http://a.example/p#\\", none},
       // A host name with no ASCII form: not UTF-8, right-to-left letters before a left-to-right
       // one, a joiner with nothing to join, an empty label.
       {"http://ho\xffst/", none},
