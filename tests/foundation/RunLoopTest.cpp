@@ -181,6 +181,25 @@ TEST_F(RunLoopTest, AQuitFromAnotherThreadWakesASleepingWaitInsideATurn) {
   EXPECT_FALSE(loop.isQuitRequested()) << "taken by the run";
 }
 
+// A quit asked for from another thread while the wait's condition is looking, after it has
+// found nothing yet, still wakes the wait: the quits are counted before the condition looks.
+// The condition here makes that moment certain, as it quits through a thread it joins.
+TEST_F(RunLoopTest, AQuitWhileTheConditionLooksWakesTheWait) {
+  int looks = 0;
+  const auto began = std::chrono::steady_clock::now();
+  const bool ended = loop.runUntil(
+      [&] {
+        if (++looks > 1) return loop.isQuitRequested();
+        std::thread([&] { loop.quit(); }).join();
+        return false;
+      },
+      kLongWait);
+  EXPECT_TRUE(ended);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, kLongWait) << "the wait slept out its bound";
+  EXPECT_EQ(looks, 2);
+  EXPECT_TRUE(loop.isQuitRequested()) << "left for a run";
+}
+
 // A quit the wait has seen once and does not end for (its condition does not watch for quits)
 // lets it sleep again: it wakes for work, not over and over for the quit that is still pending.
 TEST_F(RunLoopTest, AWaitThatIgnoresAPendingQuitSleepsUntilWorkArrives) {

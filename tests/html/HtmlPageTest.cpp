@@ -558,6 +558,9 @@ TEST(HtmlPageTest, AHeadingEndsAHeadingWithNothingOpenInside) {
   expectPages({
       {"<h1><a href=/l>x<h2>y", std::nullopt, {{"/l", "x y"}}, "x y"},
       {"<a href=/l>x<h1>y<h2>z</a>", std::nullopt, {{"/l", "x y z"}}, "x y z"},
+      // The paragraph inside the heading ends first; the heading is then the innermost element
+      // and ends, so the link opens after it and "d" falls inside.
+      {"<h1><p>a<h2>b</h2><a href=/l>c</h1>d", std::nullopt, {{"/l", "cd"}}, "a b cd"},
   });
 }
 
