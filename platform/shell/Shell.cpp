@@ -15,6 +15,7 @@
 #include "platform/shell/TerminalReader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayWidth.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewDescription.h"
 #include "platform/ui/Window.h"
 
@@ -50,7 +51,7 @@ const std::vector<Shell::Command>& Shell::commands() {
            return shell.acted(shell.driver_.tapAt(point));
          }}}},
       {"type TEXT",
-       "type into the field being edited",
+       "type into the field being edited (no control characters)",
        {{{Argument::text("TEXT")}, [](Shell& shell, const Arguments& a) { return shell.acted(shell.driver_.type(a.text(0))); }}}},
       {"type FIELD TEXT",
        "tap the field FIELD, then type into it",
@@ -59,6 +60,14 @@ const std::vector<Shell::Command>& Shell::commands() {
            return shell.acted(shell.driver_.type(ViewQuery::parse(a.text(0)), a.text(1)));
          }}},
        "(quote texts with blanks)"},
+      {"delete [N]",
+       "delete N characters (1 unless told) at the end of the field being edited,\n"
+       "as the keyboard's delete key does",
+       {{{}, [](Shell& shell, const Arguments&) { return shell.acted(shell.driver_.deleteBackward()); }},
+        {{Argument::wholeNumber("N", 1, TextField::maximumTextBytes)},
+         [](Shell& shell, const Arguments& a) {
+           return shell.acted(shell.driver_.deleteBackward(static_cast<std::size_t>(a.number(0))));
+         }}}},
       {"return", "press the return key", {{{}, [](Shell& shell, const Arguments&) { return shell.acted(shell.driver_.pressReturn()); }}}},
       {"drag DX DY",
        "(or swipe) drag the scroll view in the middle of the screen by DX, DY points and let go",

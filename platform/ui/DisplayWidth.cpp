@@ -8,8 +8,6 @@
 namespace platform {
 namespace {
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
 // Characters that draw on the cell of the character before them.
 bool joinsThePreviousCharacter(UChar32 c) {
   switch (u_charType(c)) {
@@ -26,9 +24,11 @@ bool joinsThePreviousCharacter(UChar32 c) {
 
 }  // namespace
 
+bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
 int displayWidth(char32_t c) {
   if (c < 0x7F) return c < 0x20 ? 0 : 1;  // ASCII, the bulk of every screen
-  if (isControl(c)) return 0;
+  if (isControlCharacter(c)) return 0;
   const auto codePoint = static_cast<UChar32>(c);
   if (joinsThePreviousCharacter(codePoint)) return 0;
   const auto width = u_getIntPropertyValue(codePoint, UCHAR_EAST_ASIAN_WIDTH);
@@ -45,7 +45,7 @@ std::string printableText(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (const char32_t c : Utf8View(utf8)) {
-    if (!isControl(c)) {
+    if (!isControlCharacter(c)) {
       appendUtf8(out, c);
       continue;
     }

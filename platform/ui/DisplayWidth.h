@@ -12,6 +12,9 @@ namespace platform {
 // a syllable none, everything else one; the properties come from ICU's character database.
 // Texts are read as platform/foundation/Utf8.h reads them.
 
+// Whether the character is a control character: C0, DEL or C1.
+bool isControlCharacter(char32_t character);
+
 // Columns of one character. Control characters count 0: print them through
 // `printableText` first.
 int displayWidth(char32_t character);

@@ -29,6 +29,20 @@ Point middle(const Rect& rect) { return Point{rect.midX(), rect.midY()}; }
 // One view as the screen text gives it, for what the driver reports.
 std::string described(const View& view) { return ViewDescription::of(view).line(); }
 
+std::string characters(std::size_t count) { return std::to_string(count) + (count == 1 ? " character" : " characters"); }
+
+// The keyboard has no key for a control character (a terminal's backspace, a tab, an escape):
+// a text that holds one is refused as a whole, naming the first.
+std::optional<DriverResult> refusedForControlCharacters(const std::string& text) {
+  for (const char32_t c : Utf8View(text)) {
+    if (!isControlCharacter(c)) continue;
+    std::string message = "the text holds the control character " + printableText(encodeUtf8(c)) + ", which no key types";
+    if (c == 0x08 || c == 0x7F) message += "; delete takes back typed characters";
+    return DriverResult::refused(message);
+  }
+  return std::nullopt;
+}
+
 std::shared_ptr<ScrollView> scrollViewFor(const std::shared_ptr<View>& view) {
   for (auto v = view; v; v = v->superview()) {
     if (auto scroll = std::dynamic_pointer_cast<ScrollView>(v)) return scroll;
@@ -258,6 +272,7 @@ DriverResult Driver::tap(const std::shared_ptr<View>& view) {
 }
 
 DriverResult Driver::type(const std::string& text) {
+  if (auto refused = refusedForControlCharacters(text)) return *refused;
   if (auto blocked = blockedByAlert()) return *blocked;
   auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
   if (!field) return DriverResult::refused("no text field is being edited: tap one first");
@@ -267,6 +282,7 @@ DriverResult Driver::type(const std::string& text) {
 }
 
 DriverResult Driver::type(const ViewQuery& query, const std::string& text) {
+  if (auto refused = refusedForControlCharacters(text)) return *refused;
   for (const auto& target : match(query)) {
     auto field = std::dynamic_pointer_cast<TextField>(target.view);
     if (!field || target.isPart()) continue;
@@ -278,6 +294,30 @@ DriverResult Driver::type(const ViewQuery& query, const std::string& text) {
     return type(text);
   }
   return DriverResult::refused("no text field on screen matches " + query.description());
+}
+
+DriverResult Driver::deleteBackward(std::size_t count) {
+  if (auto blocked = blockedByAlert()) return *blocked;
+  auto field = std::dynamic_pointer_cast<TextField>(application_.firstResponder());
+  if (!field) return DriverResult::refused("no text field is being edited: tap one first");
+  std::size_t deleted = 0;
+  bool refused = false;
+  for (; deleted < count && field->isFirstResponder() && !field->text().value_or("").empty(); ++deleted) {
+    if (!field->deleteBackward()) {
+      refused = true;
+      break;
+    }
+    turnRunLoop();
+  }
+  const std::string what = characters(deleted) + " in " + described(*field);
+  if (refused) {
+    return deleted == 0 ? DriverResult::refused("the field refused the deletion")
+                        : DriverResult::refused("deleted " + what + ", then the field refused the deletion");
+  }
+  if (deleted == count) return DriverResult::done("deleted " + what);
+  if (!field->isFirstResponder()) return DriverResult::done("deleted " + what + ", which is no longer being edited");
+  if (deleted == 0) return DriverResult::done("nothing to delete in " + described(*field) + ": it is empty");
+  return DriverResult::done("deleted " + what + ", which is now empty");
 }
 
 DriverResult Driver::pressReturn() {

@@ -76,9 +76,14 @@ class Driver {
   DriverResult tapAt(Point point);
 
   // Typing goes to the text field that is the first responder; with a field named, it is
-  // tapped first.
+  // tapped first. No key types a control character: a text that holds one is refused, and
+  // nothing is tapped.
   DriverResult type(const std::string& text);
   DriverResult type(const ViewQuery& field, const std::string& text);
+  // Presses the delete key `count` times in the text field that is the first responder: each
+  // press takes back the last character, asking the field's delegate as a keystroke does,
+  // and the run loop takes a turn after it. Presses on an empty field do nothing.
+  DriverResult deleteBackward(std::size_t count = 1);
   DriverResult pressReturn();
 
   // A finger drags a scroll view by `translation` and lets go while still moving: the

@@ -1,5 +1,11 @@
 #include "platform/ui/TextField.h"
 
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <cstdint>
+#include <memory>
+
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/ui/Application.h"
@@ -10,12 +16,24 @@ namespace platform {
 
 namespace {
 
-// The length in bytes of the last UTF-8 character of `text` (1 for a stray byte).
+// The length in bytes of the last character of `text` as the delete key takes it: a grapheme
+// cluster (ICU's character boundaries), so that a letter goes with its combining marks and an
+// emoji with its modifiers, its joined parts or the other half of its flag; an ill-formed
+// sequence goes as the one replacement character it reads as.
 std::size_t lastCharacterLength(const std::string& text) {
-  std::size_t length = 0;
-  const Utf8View characters(text);
-  for (auto it = characters.begin(); it != characters.end(); ++it) length = it.byteLength();
-  return length;
+  if (text.empty()) return 0;
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<UText, decltype(&utext_close)> utf8(
+      utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status), &utext_close);
+  const std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> characters(
+      ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status), &ubrk_close);
+  if (U_SUCCESS(status)) ubrk_setUText(characters.get(), utf8.get(), &status);
+  if (U_FAILURE(status)) return 1;
+  // Boundaries are byte offsets of the UTF-8 text.
+  const std::int32_t end = ubrk_last(characters.get());
+  const std::int32_t start = ubrk_previous(characters.get());
+  if (start == UBRK_DONE || start >= end) return 1;
+  return static_cast<std::size_t>(end - start);
 }
 
 }  // namespace

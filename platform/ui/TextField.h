@@ -106,8 +106,10 @@ class TextField : public Control {
   }
 
   // What the driver does while the field is the first responder: typing inserts at the end
-  // (after the delegate agreed), backspace removes the last character, return asks the
-  // delegate and ends editing when an action for editing-did-end-on-exit is registered.
+  // (after the delegate agreed), the delete key removes the last character as a person sees
+  // one (a letter with its accents, an emoji with its modifiers; the delegate is asked as for
+  // typing, with an empty replacement), return asks the delegate and ends editing when an
+  // action for editing-did-end-on-exit is registered.
   // Each answers whether the field took the input.
   bool insertText(const std::string& text);
   bool deleteBackward();

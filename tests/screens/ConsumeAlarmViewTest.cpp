@@ -304,6 +304,27 @@ TEST_F(ConsumeAlarmViewTest, ABalanceEqualToTheCostAsksForConfirmation) {
   EXPECT_TRUE(answers.empty()) << "nothing is answered while the alert stands";
 }
 
+// A wrong QQ number kept by the profile is filled in and refused; the delete key mends it in
+// the dialog itself.
+TEST_F(ConsumeAlarmViewTest, AWrongPrefilledAccountIsMendedWithTheDeleteKey) {
+  user().setQqNumber(Json("1234"));
+  user().setQbRate(10);
+  user().setQbChargeList(TextList{"10"});
+  user().setRemainPoints(1000);
+  auto dialog = open(1);
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(driver.tap(ViewQuery::name("amountBox1")));
+  ASSERT_TRUE(driver.tap(ViewQuery::name("confirmButton")));
+  EXPECT_EQ(toast(), "请输入正确的QQ账号");
+  ASSERT_TRUE(driver.tap(ViewQuery::name("accountField")));
+  ASSERT_TRUE(driver.deleteBackward(1));
+  ASSERT_TRUE(driver.type("56789"));
+  ASSERT_TRUE(driver.pressReturn());
+  ASSERT_TRUE(driver.tap(ViewQuery::name("confirmButton")));
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alerts().front()->message(), "你确定使用【12356789】该账号兑换么？");
+}
+
 TEST_F(ConsumeAlarmViewTest, CancelInTheAlertEmptiesTheAccountAndKeepsTheDialog) {
   user().setKtRate(100);
   user().setKtChargeList(TextList{"2"});

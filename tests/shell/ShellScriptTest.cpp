@@ -209,6 +209,31 @@ TEST_F(ShellScriptTest, MistakesAreReportedAndTheScriptGoesOn) {
   EXPECT_NE(output.find("commands:"), std::string::npos) << output;
 }
 
+// A mistyped code is mended with the delete key, as on the phone: `delete` takes back one
+// character, `delete N` as many. A backspace the terminal sent inside `type` is no character
+// of the field: the line is refused, saying so.
+TEST_F(ShellScriptTest, DeleteTakesBackWhatWasTypedAndTypeRefusesControlCharacters) {
+  auto screen = std::make_shared<ScriptScreen>();
+  screen->build();
+  std::string output;
+  const int status = run(
+      "type \"请输入手机号\" 111111\n"
+      "delete 6\n"
+      "type 431372\n"
+      "delete\n"
+      "type \"2\x08" "3\"\n"
+      "delete 99\n",
+      output);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_EQ(screen->field->text(), "");
+  EXPECT_NE(output.find("deleted 6 characters in TextField \"\""), std::string::npos) << output;
+  EXPECT_NE(output.find("TextField \"431372\""), std::string::npos) << output;
+  EXPECT_NE(output.find("deleted 1 character in TextField \"43137\""), std::string::npos) << output;
+  EXPECT_NE(output.find("! the text holds the control character \\x08, which no key types"), std::string::npos)
+      << output;
+  EXPECT_NE(output.find("deleted 5 characters in TextField \"\""), std::string::npos) << output;
+}
+
 TEST_F(ShellScriptTest, AScriptFileRunsLikeTypedCommands) {
   const auto file = AppFolders::tmp() / "session.ombrix";
   {
@@ -290,7 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OutOfRangeCase{"alert " + oneAndFortySevenZeros, "N must be from 0 to 1000000000"},
                     OutOfRangeCase{"alert -" + oneAndFortySevenZeros, "N must be from 0 to 1000000000"},
                     OutOfRangeCase{"wait " + oneAndFortySevenZeros, "SECONDS must be from 0 to 3600"},
-                    OutOfRangeCase{"wait -1", "SECONDS must be from 0 to 3600"}));
+                    OutOfRangeCase{"wait -1", "SECONDS must be from 0 to 3600"},
+                    OutOfRangeCase{"delete 0", "N must be from 1 to 65536"},
+                    OutOfRangeCase{"delete 65537", "N must be from 1 to 65536"}));
 
 TEST_F(ShellScriptTest, EveryCommandTheHelpListsIsKnown) {
   std::istringstream help(Shell::helpText());
@@ -299,8 +326,8 @@ TEST_F(ShellScriptTest, EveryCommandTheHelpListsIsKnown) {
     if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == ' ') continue;
     names.push_back(line.substr(2, line.find(' ', 2) - 2));
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"tap", "tap", "type", "type", "return", "drag", "drag", "pull", "tab", "alert",
-                                             "wait", "wait", "screen", "help", "quit"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"tap", "tap", "type", "type", "delete", "return", "drag", "drag", "pull",
+                                             "tab", "alert", "wait", "wait", "screen", "help", "quit"}));
   for (const auto& name : names) {
     std::ostringstream out;
     Shell shell(out);

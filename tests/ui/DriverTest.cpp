@@ -158,6 +158,95 @@ TEST_F(DriverTest, TypingAndReturnGoToTheFieldBeingEdited) {
   EXPECT_EQ(delegate->returns, 1);
 }
 
+// The delete key takes back what was typed, one character a press, through the delegate as
+// a keystroke goes: the phone number typed twice is mended, not locked in.
+TEST_F(DriverTest, TheDeleteKeyTakesBackTypedCharactersThroughTheDelegate) {
+  struct Changes : TextFieldDelegate {
+    std::vector<std::string> asked;
+    std::size_t refuseAfter = 1000;
+    bool shouldChangeCharacters(TextField&, std::size_t location, std::size_t length,
+                                const std::string& replacement) override {
+      asked.push_back(std::to_string(location) + "+" + std::to_string(length) + "=" + replacement);
+      return asked.size() <= refuseAfter;
+    }
+  };
+  auto delegate = std::make_shared<Changes>();
+  auto code = TextField::make(Rect(20, 100, 280, 30));
+  code->setPlaceholder("请输入验证码");
+  code->setDelegate(delegate);
+  window->addSubview(code);
+  int edits = 0;
+  code->addTarget(ControlEventEditingChanged, [&](Control&) { ++edits; });
+
+  EXPECT_FALSE(driver.deleteBackward()) << "no field is being edited";
+  ASSERT_TRUE(driver.type(ViewQuery::text("请输入验证码"), "111111"));
+  const auto deleted = driver.deleteBackward(6);
+  ASSERT_TRUE(deleted) << deleted.message;
+  EXPECT_EQ(deleted.message.rfind("deleted 6 characters in TextField", 0), 0u) << deleted.message;
+  ASSERT_TRUE(driver.type("431372"));
+  EXPECT_EQ(code->text(), "431372");
+  EXPECT_EQ(delegate->asked, (std::vector<std::string>{"0+0=111111", "5+1=", "4+1=", "3+1=", "2+1=", "1+1=", "0+1=",
+                                                       "0+0=431372"}));
+  EXPECT_EQ(edits, 8) << "each press is an edit, as each keystroke";
+
+  // One press unless told; a Chinese character is one character, not three bytes.
+  ASSERT_TRUE(driver.type("张"));
+  ASSERT_TRUE(driver.deleteBackward());
+  EXPECT_EQ(code->text(), "431372");
+
+  // More presses than characters empty the field; more on an empty one do nothing.
+  const auto emptied = driver.deleteBackward(10);
+  EXPECT_TRUE(emptied);
+  EXPECT_NE(emptied.message.find("6 characters"), std::string::npos) << emptied.message;
+  EXPECT_NE(emptied.message.find("now empty"), std::string::npos) << emptied.message;
+  EXPECT_EQ(code->text(), "");
+  const std::size_t askedBefore = delegate->asked.size();
+  const auto nothing = driver.deleteBackward();
+  EXPECT_TRUE(nothing);
+  EXPECT_NE(nothing.message.find("nothing to delete"), std::string::npos) << nothing.message;
+  EXPECT_EQ(delegate->asked.size(), askedBefore);
+
+  // A delegate that refuses a press keeps the text.
+  ASSERT_TRUE(driver.type("12"));
+  delegate->refuseAfter = delegate->asked.size() + 1;
+  const auto refused = driver.deleteBackward(2);
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.message.find("deleted 1 character"), std::string::npos) << refused.message;
+  EXPECT_EQ(code->text(), "1");
+
+  // Nothing under a standing alert can be pressed.
+  AlertView::make("温馨提示", "?", {}, "确定")->show();
+  EXPECT_FALSE(driver.deleteBackward());
+  EXPECT_EQ(code->text(), "1");
+}
+
+// No key types a control character (a terminal's backspace or escape, a tab, a line end):
+// the text is refused as a whole, and a field named is not even tapped.
+TEST_F(DriverTest, ATextWithAControlCharacterIsNotTyped) {
+  auto field = TextField::make(Rect(20, 100, 280, 30));
+  field->setPlaceholder("请输入QQ号");
+  window->addSubview(field);
+  const std::vector<std::string> controls = {
+      std::string(1, '\0'), "\x08", "\t", "\n", "\r", "\x1b", "\x1f", "\x7f", "\u0080", "\u0085", "\u009f",
+  };
+  for (const auto& control : controls) {
+    SCOPED_TRACE(printableText(control));
+    const auto named = driver.type(ViewQuery::text("请输入QQ号"), "12" + control + "3");
+    EXPECT_FALSE(named);
+    EXPECT_NE(named.message.find("control character " + printableText(control)), std::string::npos) << named.message;
+    EXPECT_FALSE(field->isFirstResponder()) << "the field was tapped";
+  }
+  ASSERT_TRUE(driver.tap(field));
+  for (const auto& control : controls) {
+    EXPECT_FALSE(driver.type(control + "9")) << printableText(control);
+  }
+  EXPECT_EQ(field->text(), "");
+  EXPECT_NE(driver.type("\x7f").message.find("delete takes back"), std::string::npos);
+  // What lies just outside the controls is typed.
+  ASSERT_TRUE(driver.type(" ~\u00a0é"));
+  EXPECT_EQ(field->text(), " ~\u00a0é");
+}
+
 TEST_F(DriverTest, WhatRidesOnTheKeyboardCanBeTapped) {
   auto field = TextField::make(Rect(20, 100, 280, 30));
   int done = 0;

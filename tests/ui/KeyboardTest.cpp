@@ -155,6 +155,35 @@ TEST_F(KeyboardTest, ATapOnAFieldStartsEditingThenTypingAndReturnReachTheDelegat
   EXPECT_FALSE(first->insertText("x"));  // no longer editing
 }
 
+// The delete key takes the last character as a person sees one, whatever number of code
+// points it is written with.
+TEST_F(KeyboardTest, DeleteTakesTheLastCharacterAsAPersonSeesIt) {
+  struct Case {
+    std::string text;
+    std::string left;
+  };
+  const std::vector<Case> cases = {
+      {"ab", "a"},
+      {"张三", "张"},
+      {"e\u0301", ""},                                      // e and a combining acute accent
+      {"a\U0001F44D\U0001F3FD", "a"},                          // thumbs up with a skin tone
+      {"\U0001F1E8\U0001F1F3\U0001F1FA\U0001F1F8", "\U0001F1E8\U0001F1F3"},  // two flags
+      {"\U0001F468\u200D\U0001F469\u200D\U0001F467", ""},  // a family joined by ZWJ
+      {"\u1100\u1161\u11A8", ""},                           // a Hangul syllable in jamo
+      {"1\u20E3", ""},                                      // a keycap
+      {"ab\xff", "ab"},                                     // a stray byte
+      {"a\xe4\xb8", "a"},                                   // a character cut short
+  };
+  for (const auto& c : cases) {
+    first->setText(c.text);
+    first->becomeFirstResponder();
+    EXPECT_TRUE(first->deleteBackward()) << c.text;
+    EXPECT_EQ(first->text(), c.left) << c.text;
+  }
+  first->setText("");
+  EXPECT_FALSE(first->deleteBackward());
+}
+
 TEST_F(KeyboardTest, TypingStopsAtTheFieldsLimit) {
   first->becomeFirstResponder();
   EXPECT_TRUE(first->insertText(std::string(TextField::maximumTextBytes, 'a')));
