@@ -1,6 +1,6 @@
-// The app's entry: reads the command line and the settings, chooses the app home, launches
-// the application with its delegate, then hands the terminal (or a script) to the shell
-// until the user quits or the system ends the process.
+// The app's entry: reads the command line and the settings, chooses and holds the app home,
+// launches the application with its delegate, then hands the terminal (or a script) to the
+// shell until the user quits or the system ends the process.
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 
 #include "platform/foundation/AppFolders.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/HomeLock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/SystemLog.h"
@@ -79,6 +80,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (line->home) platform::AppFolders::setHome(*line->home);
+  // Before anything is read or written there: a second app on a home in use goes at once and
+  // leaves the first one's store, log and caches as they are.
+  const auto home = platform::AppFolders::chosenHome();
+  const auto held = platform::HomeLock::hold(home);
+  if (held.outcome == platform::HomeLock::Outcome::inUse) {
+    std::cerr << "ombrix: the home " << home.string()
+              << " is in use by another Ombrix app; end that one, or give this one another home with --home DIR\n";
+    return 2;
+  }
+  if (held.outcome == platform::HomeLock::Outcome::failed) {
+    std::cerr << "ombrix: cannot use the home " << home.string() << ": " << held.reason << "\n";
+    return 2;
+  }
   signal(SIGPIPE, SIG_IGN);
 
   auto stopWatcher = watchForStopSignals();

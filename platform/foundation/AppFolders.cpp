@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 std::mutex homeMutex;
-std::filesystem::path chosenHome;
+std::filesystem::path chosen;
 bool foldersMade = false;
 
 std::filesystem::path defaultHome() {
@@ -22,6 +22,12 @@ std::filesystem::path defaultHome() {
   return std::filesystem::temp_directory_path() / "ombrix";
 }
 
+// The home chosen, or the default one from now on; homeMutex is held.
+const std::filesystem::path& chosenWhileLocked() {
+  if (chosen.empty()) chosen = std::filesystem::absolute(defaultHome());
+  return chosen;
+}
+
 void makeFolders(const std::filesystem::path& home) {
   std::error_code ignored;  // a folder that cannot be made shows up as a failed write later
   for (const char* folder : {"Documents", "Library/Caches", "Library/Preferences", "Library/Logs", "tmp"}) {
@@ -33,18 +39,23 @@ void makeFolders(const std::filesystem::path& home) {
 
 void AppFolders::setHome(const std::filesystem::path& home) {
   std::lock_guard lock(homeMutex);
-  chosenHome = std::filesystem::absolute(home);
+  chosen = std::filesystem::absolute(home);
   foldersMade = false;
+}
+
+std::filesystem::path AppFolders::chosenHome() {
+  std::lock_guard lock(homeMutex);
+  return chosenWhileLocked();
 }
 
 std::filesystem::path AppFolders::home() {
   std::lock_guard lock(homeMutex);
-  if (chosenHome.empty()) chosenHome = std::filesystem::absolute(defaultHome());
+  chosenWhileLocked();
   if (!foldersMade) {
-    makeFolders(chosenHome);
+    makeFolders(chosen);
     foldersMade = true;
   }
-  return chosenHome;
+  return chosen;
 }
 
 std::filesystem::path AppFolders::documents() { return home() / "Documents"; }

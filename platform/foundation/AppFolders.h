@@ -16,6 +16,8 @@ class AppFolders {
   static void setHome(const std::filesystem::path& home);
   // The home folder (NSHomeDirectory), made with its sub-folders on first use.
   static std::filesystem::path home();
+  // The home folder chosen, as home() gives it, but neither it nor its sub-folders are made.
+  static std::filesystem::path chosenHome();
   static std::filesystem::path documents();
   static std::filesystem::path library();
   static std::filesystem::path caches();

@@ -60,11 +60,40 @@ within_a_minute started || fail "no start line in the log"
 if grep -q -e "$(printf '%s' 5f1c8e2a9b7d4c3e8a6f0b1d2c3e4f5a)" -e 'Kx7pQ2mZr9Lw4Tb8' "$work/err" "$work/home/Library/Logs/"*.jsonl; then
   fail "a secret reached the log"
 fi
+# While it runs, the app holds its home: a second app started on it, under another name of
+# the same folder too, exits 2 at once, saying so, and leaves everything there as it was. The
+# first one has handled the end of its start-up requests by then, so it writes nothing more.
+printf 'wait replies\n' >&4
+idle() { grep -q -e 'every request out has been answered' -e 'no request is out' "$work/out"; }
+within_a_minute idle || fail "the app never said its requests had ended: $(tail -5 "$work/out")"
+snapshot() { find "$work/home" -printf '%p %s %T@\n' | sort; }
+snapshot >"$work/home-before"
+for home in "$work/home" "$work/home/../home"; do
+  "$ombrix" --home "$home" </dev/null >"$work/second-out" 2>"$work/second-err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "a second app on a home in use exited $status"
+  grep -q 'is in use by another Ombrix app' "$work/second-err" || fail "the second app did not say the home is in use: $(cat "$work/second-err")"
+  [ ! -s "$work/second-out" ] || fail "the second app showed a screen: $(head -3 "$work/second-out")"
+done
+snapshot | diff "$work/home-before" - >/dev/null || fail "the second app changed the home: $(snapshot | diff "$work/home-before" -)"
 kill -TERM $pid
 wait $pid
 status=$?
 exec 4>&-
 [ "$status" -eq 0 ] || fail "SIGTERM ended the app with status $status"
+
+# An app killed outright leaves its home free for the next one.
+exec 4<>"$work/held-input"
+"$ombrix" --home "$work/home" >"$work/out" 2>"$work/err" <"$work/held-input" &
+pid=$!
+starts() { [ "$(cat "$work/home/Library/Logs/"*.jsonl 2>/dev/null | grep -c 'Ombrix starting')" -ge "$1" ]; }
+within_a_minute starts 2 || fail "no second start line in the log"
+kill -KILL $pid
+wait $pid 2>/dev/null
+exec 4>&-
+"$ombrix" --home "$work/home" </dev/null >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 0 ] || fail "after an app was killed, the next one on its home exited $status: $(cat "$work/err")"
 
 # The end of the commands ends the app.
 "$ombrix" --home "$work/home" </dev/null >"$work/out" 2>"$work/err"
