@@ -18,8 +18,8 @@ class HomeLock {
     std::string reason;
   };
 
-  // Makes the home folder when there is none yet (a home in use exists), then holds it until
-  // the process ends.
+  // Makes the home folder when there is none yet (no app can be using it then), and holds it
+  // until the process ends.
   static Result hold(const std::filesystem::path& home);
 };
 

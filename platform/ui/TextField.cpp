@@ -30,10 +30,10 @@ std::size_t lastCharacterLength(const std::string& text) {
   if (U_SUCCESS(status)) ubrk_setUText(characters.get(), utf8.get(), &status);
   if (U_FAILURE(status)) return 1;
   // Boundaries are byte offsets of the UTF-8 text.
-  const std::int32_t end = ubrk_last(characters.get());
+  ubrk_last(characters.get());
   const std::int32_t start = ubrk_previous(characters.get());
-  if (start == UBRK_DONE || start >= end) return 1;
-  return static_cast<std::size_t>(end - start);
+  if (start < 0 || static_cast<std::size_t>(start) >= text.size()) return 1;
+  return text.size() - static_cast<std::size_t>(start);
 }
 
 }  // namespace
