@@ -55,8 +55,9 @@ mkfifo "$work/held-input"
 "$ombrix" --home "$work/home" >"$work/out" 2>"$work/err" <"$work/held-input" &
 pid=$!
 exec 4>"$work/held-input"
-started() { grep -q 'Ombrix starting' "$work/home/Library/Logs/"*.jsonl 2>/dev/null; }
-within_a_minute started || fail "no start line in the log"
+# Whether the home's log holds at least `count` start lines.
+starts() { [ "$(cat "$work/home/Library/Logs/"*.jsonl 2>/dev/null | grep -c 'Ombrix starting')" -ge "$1" ]; }
+within_a_minute starts 1 || fail "no start line in the log"
 if grep -q -e "$(printf '%s' 5f1c8e2a9b7d4c3e8a6f0b1d2c3e4f5a)" -e 'Kx7pQ2mZr9Lw4Tb8' "$work/err" "$work/home/Library/Logs/"*.jsonl; then
   fail "a secret reached the log"
 fi
@@ -86,7 +87,6 @@ exec 4>&-
 exec 4<>"$work/held-input"
 "$ombrix" --home "$work/home" >"$work/out" 2>"$work/err" <"$work/held-input" &
 pid=$!
-starts() { [ "$(cat "$work/home/Library/Logs/"*.jsonl 2>/dev/null | grep -c 'Ombrix starting')" -ge "$1" ]; }
 within_a_minute starts 2 || fail "no second start line in the log"
 kill -KILL $pid
 wait $pid 2>/dev/null
